@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages and only when missing, everything the station needs to build,
+# test and run. Quick when all is present: it asks dpkg first and calls apt-get only for what is missing.
+set -euo pipefail
+
+packages=(
+  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
+  qt6-base-dev libpoppler-qt6-dev
+  libtiff-dev libjpeg62-turbo-dev libpng-dev libgif-dev
+  libsane-dev libsane1 sane-utils
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei
+  libtiff-tools libjpeg-turbo-progs
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
