@@ -1,0 +1,3 @@
+#include <classlib/CPtrArray.h>
+
+IMPLEMENT_DYNAMIC(CPtrArray, CObject)

@@ -1,0 +1,3 @@
+#include <classlib/CStringArray.h>
+
+IMPLEMENT_DYNAMIC(CStringArray, CObject)
