@@ -1,0 +1,5 @@
+#include <imagefile/CRasterPage.h>
+
+CRasterPage::CRasterPage() = default;
+
+CRasterPage::~CRasterPage() = default;
