@@ -1,0 +1,37 @@
+#include "PageFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+CString CPageFile::TiffName(const CString& folder, int number) {
+    CString name;
+    name.Format(u"%s/%05d.tif", folder, number);
+    return name;
+}
+
+CString CPageFile::JpegName(const CString& tiffName) {
+    return tiffName.Left(tiffName.GetLength() - 3) + u"jpg";
+}
+
+BOOL CPageFile::NumberTaken(const CString& folder, int number) {
+    const CString tiffName = TiffName(folder, number);
+    return Exists(tiffName) || Exists(JpegName(tiffName));
+}
+
+BOOL CPageFile::IsPageFileName(const CString& fileName) {
+    const int length = fileName.GetLength();
+    const int digits = length - 4;
+    if (digits < 5)
+        return FALSE;
+    for (int i = 0; i < digits; ++i)
+        if (fileName[i] < u'0' || fileName[i] > u'9')
+            return FALSE;
+    const CString ending = fileName.Right(4);
+    return ending == u".tif" || ending == u".jpg";
+}
+
+BOOL CPageFile::Exists(const CString& path) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path.ToUtf8(), error);
+    return std::filesystem::exists(status) ? TRUE : FALSE;
+}

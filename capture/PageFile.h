@@ -1,0 +1,16 @@
+// Names of the page files in a working folder: "<folder>/<number, five digits at least>.tif", and
+// the same name ending in "jpg" for pages that are not bilevel.
+#pragma once
+
+#include <classlib/CString.h>
+
+class CPageFile {
+public:
+    static CString TiffName(const CString& folder, int number);
+    static CString JpegName(const CString& tiffName);
+    // A page of this number is on disk already, under either ending.
+    static BOOL NumberTaken(const CString& folder, int number);
+    // Five or more digits followed by ".tif" or ".jpg": a name that the scan worker writes.
+    static BOOL IsPageFileName(const CString& fileName);
+    static BOOL Exists(const CString& path);
+};
