@@ -1,0 +1,17 @@
+// The library's list pane: the class library's list-view control with a border, filled by the host.
+#pragma once
+
+#include <classlib/Afx.h>
+#include <viewlib/OrlViewApi.h>
+
+class ORLVIEW_API COrlListView : public CListView {
+    DECLARE_DYNCREATE(COrlListView)
+
+protected:
+    COrlListView();
+    virtual ~COrlListView();
+
+    virtual void OnDraw(CDC* pDC);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,17 @@
+// The library's tree pane: the class library's tree-view control with a border, filled by the host.
+#pragma once
+
+#include <classlib/Afx.h>
+#include <viewlib/OrlViewApi.h>
+
+class ORLVIEW_API COrlTreeView : public CTreeView {
+    DECLARE_DYNCREATE(COrlTreeView)
+
+protected:
+    COrlTreeView();
+    virtual ~COrlTreeView();
+
+    virtual void OnDraw(CDC* pDC);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,58 @@
+#include <viewlib/COrlEditView.h>
+
+#include "CIndexedText.h"
+
+#include <vector>
+
+namespace {
+void ApplyFont(CEdit& edit, CFont* pFont) {
+    edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->GetSafeHandle() : nullptr), TRUE);
+}
+} // namespace
+
+IMPLEMENT_DYNCREATE(COrlEditView, CEditView)
+
+BEGIN_MESSAGE_MAP(COrlEditView, CEditView)
+END_MESSAGE_MAP()
+
+COrlEditView::COrlEditView() : m_pFont(nullptr) {}
+
+COrlEditView::~COrlEditView() = default;
+
+void COrlEditView::OpenFile(CString path) {
+    try {
+        ApplyFont(GetEditCtrl(), m_pFont);
+        if (path.IsEmpty())
+            return;
+        FontWR(0);
+        ApplyFont(GetEditCtrl(), m_pFont);
+        CIndexedText indexed;
+        if (indexed.Load(path) == 1)
+            GetEditCtrl().SetWindowText(indexed.m_strText);
+        else
+            GetEditCtrl().SetWindowText(ReadTxt(path));
+    } catch (CException* pError) {
+        pError->Delete();
+    } catch (...) {
+    }
+}
+
+CString COrlEditView::ReadTxt(LPCWSTR path) {
+    CFileFind finder;
+    if (!finder.FindFile(path))
+        return CString();
+    CFile file(path, CFile::modeRead | CFile::shareDenyNone);
+    const ULONGLONG length = file.GetLength();
+    // Zeroed with a spare unit: the text ends at its first zero unit, and an odd last byte becomes a
+    // unit with a zero high byte.
+    std::vector<WCHAR> text(static_cast<size_t>(length / 2) + 2, 0);
+    file.Read(text.data(), static_cast<UINT>(length));
+    file.Close();
+    return CString(text.data());
+}
+
+int COrlEditView::FontWR(int) {
+    return 1;
+}
+
+void COrlEditView::OnDraw(CDC*) {}
