@@ -1,88 +1,350 @@
+// The exported flat functions: argument checks, the start-up check, and the C boundary where no
+// exception may pass.
 #include <gdiplus/GdiPlusFlat.h>
+
+#include "AtomicFile.h"
+#include "Bitmap.h"
+#include "CodecRegistry.h"
+#include "EncoderOptions.h"
+#include "FileBytes.h"
+#include "PaletteTraits.h"
+#include "PathText.h"
+#include "StartupRegistry.h"
+#include "Thumbnail.h"
+
+#include <cmath>
+#include <cstddef>
+#include <new>
+
+using namespace Gdiplus;
+using orl::gdiplus::Bitmap;
+
+namespace {
+
+template <class Body> Status guarded(Body&& body) {
+    if (!orl::gdiplus::StartupRegistry::active())
+        return GdiplusNotInitialized;
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    } catch (...) {
+        return GenericError;
+    }
+}
+
+Status hookNotification(ULONG_PTR* token) {
+    if (token)
+        *token = 0;
+    return Ok;
+}
+void unhookNotification(ULONG_PTR) {}
+
+Status loadFile(const WCHAR* filename, std::unique_ptr<Bitmap>& out) {
+    const auto path = orl::gdiplus::PathText::toUtf8(filename);
+    if (!path)
+        return InvalidParameter;
+    std::shared_ptr<const orl::gdiplus::Bytes> bytes;
+    const Status status = orl::gdiplus::FileBytes::read(*path, bytes);
+    if (status != Ok)
+        return status;
+    return orl::gdiplus::CodecRegistry::decode(std::move(bytes), out);
+}
+
+template <class Handle> Status handOut(Status status, std::unique_ptr<Bitmap>& made, Handle** out) {
+    *out = status == Ok ? made.release() : nullptr;
+    return status;
+}
+
+UINT paletteBytes(std::size_t count) {
+    return static_cast<UINT>(offsetof(ColorPalette, Entries) +
+                             std::max<std::size_t>(count, 1) * sizeof(ARGB));
+}
+
+UINT paletteFlags(const std::vector<ARGB>& palette) {
+    if (palette.empty())
+        return 0;
+    UINT flags = 0;
+    if (orl::gdiplus::PaletteTraits::allGrey(palette))
+        flags |= PaletteFlagsGrayScale;
+    if (orl::gdiplus::PaletteTraits::hasAlpha(palette))
+        flags |= PaletteFlagsHasAlpha;
+    return flags;
+}
+
+bool validResolution(REAL dpi) {
+    return std::isfinite(dpi) && dpi > 0;
+}
+
+// GDI+ picks a size of its own when asked for a thumbnail of size zero.
+constexpr UINT kDefaultThumbnailSide = 120;
+
+} // namespace
 
 namespace Gdiplus {
 
 extern "C" {
 
-Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput*) {
+Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output) {
     if (!token || !input)
         return InvalidParameter;
-    *token = 1;
-    return Ok;
+    if (input->GdiplusVersion != 1 && input->GdiplusVersion != 2)
+        return UnsupportedGdiplusVersion;
+    if (input->SuppressBackgroundThread && !output)
+        return InvalidParameter;
+    if (output) {
+        output->NotificationHook = hookNotification;
+        output->NotificationUnhook = unhookNotification;
+    }
+    return orl::gdiplus::StartupRegistry::start(*token);
 }
-void GdiplusShutdown(ULONG_PTR) {}
 
-GpStatus GdipCreateBitmapFromFile(const WCHAR*, GpBitmap**) {
-    return NotImplemented;
+void GdiplusShutdown(ULONG_PTR token) {
+    orl::gdiplus::StartupRegistry::shutdown(token);
 }
-GpStatus GdipLoadImageFromFile(const WCHAR*, GpImage**) {
-    return NotImplemented;
+
+GpStatus GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap) {
+    return guarded([&] {
+        if (!filename || !bitmap)
+            return InvalidParameter;
+        std::unique_ptr<Bitmap> made;
+        return handOut(loadFile(filename, made), made, bitmap);
+    });
 }
-GpStatus GdipCreateBitmapFromScan0(INT, INT, INT, PixelFormat, BYTE*, GpBitmap**) {
-    return NotImplemented;
+
+GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image) {
+    return guarded([&] {
+        if (!filename || !image)
+            return InvalidParameter;
+        std::unique_ptr<Bitmap> made;
+        return handOut(loadFile(filename, made), made, image);
+    });
 }
-GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP, HPALETTE, GpBitmap**) {
-    return NotImplemented;
+
+GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                   GpBitmap** bitmap) {
+    return guarded([&] {
+        if (!bitmap || width <= 0 || height <= 0)
+            return InvalidParameter;
+        std::unique_ptr<Bitmap> made;
+        const Status status = scan0 ? Bitmap::wrap(width, height, stride, format, scan0, made)
+                                    : Bitmap::create(width, height, format, made);
+        return handOut(status, made, bitmap);
+    });
 }
-GpStatus GdipDisposeImage(GpImage*) {
-    return NotImplemented;
+
+GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE, GpBitmap** bitmap) {
+    return guarded([&] {
+        if (!hbm || !bitmap)
+            return InvalidParameter;
+        *bitmap = nullptr;
+        return NotImplemented;
+    });
 }
-GpStatus GdipCloneImage(GpImage*, GpImage**) {
-    return NotImplemented;
+
+GpStatus GdipDisposeImage(GpImage* image) {
+    return guarded([&] {
+        if (!image)
+            return InvalidParameter;
+        delete &Bitmap::of(image);
+        return Ok;
+    });
 }
-GpStatus GdipGetImagePixelFormat(GpImage*, PixelFormat*) {
-    return NotImplemented;
+
+GpStatus GdipCloneImage(GpImage* image, GpImage** cloneImage) {
+    return guarded([&] {
+        if (!image || !cloneImage)
+            return InvalidParameter;
+        std::unique_ptr<Bitmap> made;
+        return handOut(Bitmap::of(image).clone(made), made, cloneImage);
+    });
 }
-GpStatus GdipGetImageWidth(GpImage*, UINT*) {
-    return NotImplemented;
+
+GpStatus GdipGetImagePixelFormat(GpImage* image, PixelFormat* format) {
+    return guarded([&] {
+        if (!image || !format)
+            return InvalidParameter;
+        *format = Bitmap::of(image).format();
+        return Ok;
+    });
 }
-GpStatus GdipGetImageHeight(GpImage*, UINT*) {
-    return NotImplemented;
+
+GpStatus GdipGetImageWidth(GpImage* image, UINT* width) {
+    return guarded([&] {
+        if (!image || !width)
+            return InvalidParameter;
+        *width = Bitmap::of(image).width();
+        return Ok;
+    });
 }
-GpStatus GdipGetImageHorizontalResolution(GpImage*, REAL*) {
-    return NotImplemented;
+
+GpStatus GdipGetImageHeight(GpImage* image, UINT* height) {
+    return guarded([&] {
+        if (!image || !height)
+            return InvalidParameter;
+        *height = Bitmap::of(image).height();
+        return Ok;
+    });
 }
-GpStatus GdipGetImageVerticalResolution(GpImage*, REAL*) {
-    return NotImplemented;
+
+GpStatus GdipGetImageHorizontalResolution(GpImage* image, REAL* resolution) {
+    return guarded([&] {
+        if (!image || !resolution)
+            return InvalidParameter;
+        *resolution = Bitmap::of(image).dpiX();
+        return Ok;
+    });
 }
-GpStatus GdipBitmapSetResolution(GpBitmap*, REAL, REAL) {
-    return NotImplemented;
+
+GpStatus GdipGetImageVerticalResolution(GpImage* image, REAL* resolution) {
+    return guarded([&] {
+        if (!image || !resolution)
+            return InvalidParameter;
+        *resolution = Bitmap::of(image).dpiY();
+        return Ok;
+    });
 }
-GpStatus GdipBitmapLockBits(GpBitmap*, const GpRect*, UINT, PixelFormat, BitmapData*) {
-    return NotImplemented;
+
+GpStatus GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi) {
+    return guarded([&] {
+        if (!bitmap || !validResolution(xdpi) || !validResolution(ydpi))
+            return InvalidParameter;
+        Bitmap::of(bitmap).setResolution(xdpi, ydpi);
+        return Ok;
+    });
 }
-GpStatus GdipBitmapUnlockBits(GpBitmap*, BitmapData*) {
-    return NotImplemented;
+
+GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format,
+                            BitmapData* lockedBitmapData) {
+    return guarded([&] {
+        if (!bitmap || !lockedBitmapData)
+            return InvalidParameter;
+        return Bitmap::of(bitmap).lock(rect, flags, format, *lockedBitmapData);
+    });
 }
-GpStatus GdipGetImagePaletteSize(GpImage*, INT*) {
-    return NotImplemented;
+
+GpStatus GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* lockedBitmapData) {
+    return guarded([&] {
+        if (!bitmap || !lockedBitmapData)
+            return InvalidParameter;
+        return Bitmap::of(bitmap).unlock(*lockedBitmapData);
+    });
 }
-GpStatus GdipGetImagePalette(GpImage*, ColorPalette*, INT) {
-    return NotImplemented;
+
+GpStatus GdipGetImagePaletteSize(GpImage* image, INT* size) {
+    return guarded([&] {
+        if (!image || !size)
+            return InvalidParameter;
+        *size = static_cast<INT>(paletteBytes(Bitmap::of(image).palette().size()));
+        return Ok;
+    });
 }
-GpStatus GdipSetImagePalette(GpImage*, const ColorPalette*) {
-    return NotImplemented;
+
+GpStatus GdipGetImagePalette(GpImage* image, ColorPalette* palette, INT size) {
+    return guarded([&] {
+        if (!image || !palette)
+            return InvalidParameter;
+        const auto& entries = Bitmap::of(image).palette();
+        if (size < 0 || static_cast<UINT>(size) < paletteBytes(entries.size()))
+            return InvalidParameter;
+        palette->Flags = paletteFlags(entries);
+        palette->Count = static_cast<UINT>(entries.size());
+        std::copy(entries.begin(), entries.end(), palette->Entries);
+        return Ok;
+    });
 }
-GpStatus GdipGetImageEncodersSize(UINT*, UINT*) {
-    return NotImplemented;
+
+GpStatus GdipSetImagePalette(GpImage* image, const ColorPalette* palette) {
+    return guarded([&] {
+        if (!image || !palette || palette->Count == 0 || palette->Count > 256)
+            return InvalidParameter;
+        Bitmap::of(image).setPalette(std::vector<ARGB>(palette->Entries, palette->Entries + palette->Count));
+        return Ok;
+    });
 }
-GpStatus GdipGetImageEncoders(UINT, UINT, ImageCodecInfo*) {
-    return NotImplemented;
+
+GpStatus GdipGetImageEncodersSize(UINT* numEncoders, UINT* size) {
+    return guarded([&] {
+        if (!numEncoders || !size)
+            return InvalidParameter;
+        *numEncoders = static_cast<UINT>(orl::gdiplus::CodecRegistry::entries().size());
+        *size = orl::gdiplus::CodecRegistry::encoderBlockSize();
+        return Ok;
+    });
 }
-GpStatus GdipSaveImageToFile(GpImage*, const WCHAR*, const CLSID*, const EncoderParameters*) {
-    return NotImplemented;
+
+GpStatus GdipGetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders) {
+    return guarded([&] { return orl::gdiplus::CodecRegistry::fillEncoders(numEncoders, size, encoders); });
 }
-GpStatus GdipGetImageThumbnail(GpImage*, UINT, UINT, GpImage**, GetThumbnailImageAbort, void*) {
-    return NotImplemented;
+
+GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* clsidEncoder,
+                             const EncoderParameters* encoderParams) {
+    return guarded([&] {
+        if (!image || !filename || !clsidEncoder)
+            return InvalidParameter;
+        const auto* codec = orl::gdiplus::CodecRegistry::byClsid(*clsidEncoder);
+        const auto path = orl::gdiplus::PathText::toUtf8(filename);
+        if (!codec || !path)
+            return InvalidParameter;
+        orl::gdiplus::EncoderOptions options;
+        Status status = orl::gdiplus::EncoderOptions::parse(encoderParams, options);
+        Bitmap& bitmap = Bitmap::of(image);
+        if (status == Ok && bitmap.locked())
+            status = WrongState;
+        if (status == Ok)
+            status = bitmap.ensureDecoded();
+        orl::gdiplus::Bytes encoded;
+        if (status == Ok)
+            status = codec->encode(bitmap, options, encoded);
+        if (status == Ok)
+            status = orl::gdiplus::AtomicFile::write(*path, encoded);
+        return status;
+    });
 }
-GpStatus GdipImageGetFrameDimensionsCount(GpImage*, UINT*) {
-    return NotImplemented;
+
+GpStatus GdipGetImageThumbnail(GpImage* image, UINT thumbWidth, UINT thumbHeight, GpImage** thumbImage,
+                               GetThumbnailImageAbort callback, void* callbackData) {
+    return guarded([&] {
+        if (!image || !thumbImage)
+            return InvalidParameter;
+        if (callback && callback(callbackData))
+            return Aborted;
+        std::unique_ptr<Bitmap> made;
+        const Status status =
+            orl::gdiplus::Thumbnail::make(Bitmap::of(image), thumbWidth ? thumbWidth : kDefaultThumbnailSide,
+                                          thumbHeight ? thumbHeight : kDefaultThumbnailSide, made);
+        return handOut(status, made, thumbImage);
+    });
 }
-GpStatus GdipImageGetFrameDimensionsList(GpImage*, GUID*, UINT) {
-    return NotImplemented;
+
+GpStatus GdipImageGetFrameDimensionsCount(GpImage* image, UINT* count) {
+    return guarded([&] {
+        if (!image || !count)
+            return InvalidParameter;
+        *count = 1;
+        return Ok;
+    });
 }
-GpStatus GdipImageGetFrameCount(GpImage*, const GUID*, UINT*) {
-    return NotImplemented;
+
+GpStatus GdipImageGetFrameDimensionsList(GpImage* image, GUID* dimensionIDs, UINT count) {
+    return guarded([&] {
+        if (!image || !dimensionIDs || count != 1)
+            return InvalidParameter;
+        dimensionIDs[0] = Bitmap::of(image).frameDimension();
+        return Ok;
+    });
+}
+
+GpStatus GdipImageGetFrameCount(GpImage* image, const GUID* dimensionID, UINT* count) {
+    return guarded([&] {
+        if (!image || !dimensionID || !count)
+            return InvalidParameter;
+        const Bitmap& bitmap = Bitmap::of(image);
+        if (!(*dimensionID == bitmap.frameDimension()))
+            return InvalidParameter;
+        *count = bitmap.frameCount();
+        return Ok;
+    });
 }
 
 } // extern "C"

@@ -1,0 +1,25 @@
+// Pixels of a file whose header was read but whose image data is decoded only when first needed,
+// so that a thumbnail can use the codec's own reduced decoding instead of the full page.
+#pragma once
+
+#include <gdiplus/GdiPlusTypes.h>
+
+#include <memory>
+
+namespace orl::gdiplus {
+
+class Bitmap;
+
+class DeferredDecoder {
+public:
+    virtual ~DeferredDecoder() = default;
+
+    // Fills the pixels of `target`, already allocated with the header's size and format.
+    virtual Gdiplus::Status decodeInto(Bitmap& target) const = 0;
+    // A decoded image at least `minWidth` x `minHeight` (unless the image is smaller), as small as
+    // the codec can make it cheaply.
+    virtual Gdiplus::Status decodeReduced(UINT minWidth, UINT minHeight,
+                                          std::unique_ptr<Bitmap>& out) const = 0;
+};
+
+} // namespace orl::gdiplus

@@ -1,0 +1,208 @@
+#include "JpegCodec.h"
+
+#include "ExifResolution.h"
+#include "ImageLimits.h"
+#include "JpegCompressor.h"
+#include "JpegDecompressor.h"
+#include "PaletteTraits.h"
+#include "PixelConverter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace orl::gdiplus {
+
+using namespace Gdiplus;
+
+namespace {
+
+J_COLOR_SPACE outputSpace(const jpeg_decompress_struct& info) {
+    switch (info.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+        return JCS_GRAYSCALE;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        return JCS_CMYK;
+    default:
+        return JCS_EXT_BGR;
+    }
+}
+
+PixelFormat formatOf(J_COLOR_SPACE space) {
+    return space == JCS_GRAYSCALE ? PixelFormat8bppIndexed : PixelFormat24bppRGB;
+}
+
+void setResolution(const JpegDecompressor& decoder, Bitmap& image) {
+    const jpeg_decompress_struct& info = decoder.info();
+    if (info.saw_JFIF_marker && (info.density_unit == 1 || info.density_unit == 2) && info.X_density > 0 &&
+        info.Y_density > 0) {
+        const float perInch = info.density_unit == 2 ? 2.54f : 1.0f;
+        image.setResolution(info.X_density * perInch, info.Y_density * perInch);
+    } else if (const auto exif = ExifResolution::parse(decoder.exifMarker())) {
+        image.setResolution(exif->x, exif->y);
+    }
+}
+
+// Adobe writes CMYK inverted; others store ink amounts.
+void cmykToBgr(const BYTE* cmyk, UINT width, bool inverted, BYTE* bgr) {
+    for (UINT x = 0; x < width; ++x) {
+        unsigned c = cmyk[4 * x], m = cmyk[4 * x + 1], y = cmyk[4 * x + 2], k = cmyk[4 * x + 3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        bgr[3 * x] = static_cast<BYTE>((y * k + 127) / 255);
+        bgr[3 * x + 1] = static_cast<BYTE>((m * k + 127) / 255);
+        bgr[3 * x + 2] = static_cast<BYTE>((c * k + 127) / 255);
+    }
+}
+
+Status readPixels(JpegDecompressor& decoder, Bitmap& target) {
+    const jpeg_decompress_struct& info = decoder.info();
+    const UINT height = target.height();
+    std::vector<BYTE*> rows(height);
+    std::vector<BYTE> cmyk;
+    if (info.out_color_space == JCS_CMYK) {
+        cmyk.resize(std::size_t{target.width()} * 4 * height);
+        for (UINT y = 0; y < height; ++y)
+            rows[y] = &cmyk[std::size_t{y} * target.width() * 4];
+    } else {
+        for (UINT y = 0; y < height; ++y)
+            rows[y] = target.row(y);
+    }
+    if (!decoder.start() || !decoder.readRows(rows.data(), height))
+        return GenericError;
+    if (!cmyk.empty())
+        for (UINT y = 0; y < height; ++y)
+            cmykToBgr(rows[y], target.width(), info.saw_Adobe_marker, target.row(y));
+    return Ok;
+}
+
+class JpegDeferredDecoder final : public DeferredDecoder {
+public:
+    explicit JpegDeferredDecoder(std::shared_ptr<const Bytes> file) : file_(std::move(file)) {}
+
+    Status decodeInto(Bitmap& target) const override {
+        JpegDecompressor decoder;
+        if (!decoder.readHeader(*file_) || !decoder.prepare(outputSpace(decoder.info()), 1))
+            return GenericError;
+        if (decoder.info().output_width != target.width() || decoder.info().output_height != target.height())
+            return GenericError;
+        return readPixels(decoder, target);
+    }
+
+    Status decodeReduced(UINT minWidth, UINT minHeight, std::unique_ptr<Bitmap>& out) const override {
+        JpegDecompressor decoder;
+        if (!decoder.readHeader(*file_))
+            return GenericError;
+        const J_COLOR_SPACE space = outputSpace(decoder.info());
+        if (!decoder.prepare(space, scaleFor(decoder.info(), minWidth, minHeight)))
+            return GenericError;
+        std::unique_ptr<Bitmap> image;
+        Status status =
+            Bitmap::create(decoder.info().output_width, decoder.info().output_height, formatOf(space), image);
+        if (status == Ok)
+            status = readPixels(decoder, *image);
+        if (status == Ok)
+            out = std::move(image);
+        return status;
+    }
+
+private:
+    // The largest reduction that still leaves at least the wanted size, so the last step only shrinks.
+    static unsigned scaleFor(const jpeg_decompress_struct& info, UINT minWidth, UINT minHeight) {
+        for (unsigned denominator : {8u, 4u, 2u}) {
+            const UINT w = (info.image_width + denominator - 1) / denominator;
+            const UINT h = (info.image_height + denominator - 1) / denominator;
+            if (w >= minWidth && h >= minHeight)
+                return denominator;
+        }
+        return 1;
+    }
+
+    std::shared_ptr<const Bytes> file_;
+};
+
+int qualityOf(const EncoderOptions& options) {
+    return static_cast<int>(std::min<ULONG>(options.quality.value_or(JpegCodec::kDefaultQuality), 100));
+}
+
+std::uint16_t densityOf(REAL dpi) {
+    return static_cast<std::uint16_t>(std::clamp(std::lround(dpi), 1L, 65535L));
+}
+
+// Pixels as libjpeg takes them: grey levels for grey palettes, blue-green-red for the rest.
+J_COLOR_SPACE prepareRows(const Bitmap& image, std::vector<BYTE>& converted, std::vector<const BYTE*>& rows) {
+    const UINT width = image.width();
+    const UINT height = image.height();
+    rows.resize(height);
+    if (image.format() == PixelFormat24bppRGB) {
+        for (UINT y = 0; y < height; ++y)
+            rows[y] = image.row(y);
+        return JCS_EXT_BGR;
+    }
+    const bool grey = IsIndexedPixelFormat(image.format()) && PaletteTraits::allGrey(image.palette());
+    const std::size_t rowBytes = std::size_t{width} * (grey ? 1 : 3);
+    converted.resize(rowBytes * height);
+    const PixelConverter converter(image.format(), image.palette());
+    std::vector<BYTE> indices(grey ? width : 0);
+    for (UINT y = 0; y < height; ++y) {
+        BYTE* target = &converted[rowBytes * y];
+        rows[y] = target;
+        if (!grey) {
+            converter.convert(image.row(y), 0, width, PixelFormat24bppRGB, target);
+            continue;
+        }
+        converter.convert(image.row(y), 0, width, PixelFormat8bppIndexed, indices.data());
+        for (UINT x = 0; x < width; ++x)
+            target[x] =
+                indices[x] < image.palette().size() ? PaletteTraits::level(image.palette()[indices[x]]) : 0;
+    }
+    return grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+}
+
+} // namespace
+
+bool JpegCodec::matches(std::span<const BYTE> head) {
+    return head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
+Status JpegCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out) {
+    JpegDecompressor decoder;
+    if (!decoder.readHeader(*file))
+        return GenericError;
+    const jpeg_decompress_struct& info = decoder.info();
+    if (!ImageLimits::acceptable(info.image_width, info.image_height))
+        return InvalidParameter;
+    std::unique_ptr<Bitmap> image;
+    const Status status = Bitmap::deferred(info.image_width, info.image_height, formatOf(outputSpace(info)),
+                                           std::make_shared<JpegDeferredDecoder>(std::move(file)), image);
+    if (status != Ok)
+        return status;
+    setResolution(decoder, *image);
+    out = std::move(image);
+    return Ok;
+}
+
+Status JpegCodec::encode(Bitmap& image, const EncoderOptions& options, Bytes& out) {
+    std::vector<BYTE> converted;
+    std::vector<const BYTE*> rows;
+    const J_COLOR_SPACE space = prepareRows(image, converted, rows);
+    const JpegCompressor::Settings settings{image.width(),
+                                            image.height(),
+                                            space,
+                                            space == JCS_GRAYSCALE ? 1 : 3,
+                                            qualityOf(options),
+                                            densityOf(image.dpiX()),
+                                            densityOf(image.dpiY())};
+    JpegCompressor compressor;
+    if (!compressor.compress(settings, rows.data()))
+        return GenericError;
+    out.assign(compressor.output().begin(), compressor.output().end());
+    return Ok;
+}
+
+} // namespace orl::gdiplus

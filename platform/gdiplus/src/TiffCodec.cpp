@@ -1,0 +1,421 @@
+#include "TiffCodec.h"
+
+#include "ImageLimits.h"
+#include "PaletteTraits.h"
+#include "PixelConverter.h"
+#include "TiffMemoryStream.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace orl::gdiplus {
+
+using namespace Gdiplus;
+
+namespace {
+
+// libtiff's largest single allocation; a page of the largest accepted size fits in it.
+constexpr tmsize_t kMaxSingleAlloc = tmsize_t{1} << 29;
+constexpr tdir_t kMaxPages = 65535;
+
+// Collects libtiff's errors for one open file; libtiff calls it on the caller's thread.
+struct TiffErrors {
+    bool failed = false;
+
+    static int onError(TIFF*, void* self, const char*, const char*, va_list) {
+        static_cast<TiffErrors*>(self)->failed = true;
+        return 1;
+    }
+    static int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+};
+
+struct TiffCloser {
+    void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+
+struct OptionsFree {
+    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+};
+
+TiffHandle openTiff(TiffMemoryStream& stream, const char* mode, TiffErrors& errors) {
+    const std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
+    if (!options)
+        return nullptr;
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAlloc);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), TiffErrors::onError, &errors);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), TiffErrors::onWarning, &errors);
+    return TiffHandle(stream.open(mode, options.get()));
+}
+
+struct PageLayout {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint16_t bitsPerSample = 1;
+    uint16_t samplesPerPixel = 1;
+    uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    bool tiled = false;
+    bool hasAlpha = false;
+
+    static PageLayout read(TIFF* tif) {
+        PageLayout p;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &p.width);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &p.height);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &p.bitsPerSample);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &p.samplesPerPixel);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &p.planar);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &p.compression);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &p.sampleFormat);
+        if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &p.photometric))
+            p.photometric = p.samplesPerPixel >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE;
+        p.tiled = TIFFIsTiled(tif) != 0;
+        uint16_t extraCount = 0;
+        uint16_t* extraTypes = nullptr;
+        if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0)
+            p.hasAlpha = extraTypes[0] == EXTRASAMPLE_ASSOCALPHA || extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
+        return p;
+    }
+
+    bool isGrey() const {
+        return photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK;
+    }
+
+    // Layouts read row by row straight into a native format; everything else goes through RGBA.
+    bool readsByScanline() const {
+        if (tiled || sampleFormat != SAMPLEFORMAT_UINT || compression == COMPRESSION_OJPEG)
+            return false;
+        if (samplesPerPixel == 1 && isGrey())
+            return bitsPerSample == 1 || bitsPerSample == 2 || bitsPerSample == 4 || bitsPerSample == 8 ||
+                   bitsPerSample == 16;
+        if (samplesPerPixel == 1 && photometric == PHOTOMETRIC_PALETTE)
+            return bitsPerSample == 1 || bitsPerSample == 2 || bitsPerSample == 4 || bitsPerSample == 8;
+        return photometric == PHOTOMETRIC_RGB && samplesPerPixel == 3 && bitsPerSample == 8 &&
+               planar == PLANARCONFIG_CONTIG;
+    }
+
+    PixelFormat nativeFormat() const {
+        if (photometric == PHOTOMETRIC_RGB && samplesPerPixel == 3)
+            return PixelFormat24bppRGB;
+        return bitsPerSample == 1 ? PixelFormat1bppIndexed : PixelFormat8bppIndexed;
+    }
+};
+
+ARGB rgb(unsigned r, unsigned g, unsigned b) {
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+std::vector<ARGB> colormapOf(TIFF* tif, uint16_t bitsPerSample) {
+    uint16_t* red = nullptr;
+    uint16_t* green = nullptr;
+    uint16_t* blue = nullptr;
+    const std::size_t count = std::size_t{1} << bitsPerSample;
+    std::vector<ARGB> palette(count, rgb(0, 0, 0));
+    if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue))
+        return palette;
+    // Some writers store 8-bit values in the 16-bit colour map.
+    bool eightBit = true;
+    for (std::size_t i = 0; i < count; ++i)
+        eightBit = eightBit && red[i] < 256 && green[i] < 256 && blue[i] < 256;
+    const int shift = eightBit ? 0 : 8;
+    for (std::size_t i = 0; i < count; ++i)
+        palette[i] = rgb(red[i] >> shift, green[i] >> shift, blue[i] >> shift);
+    return palette;
+}
+
+void setPalette(TIFF* tif, const PageLayout& page, Bitmap& image) {
+    if (page.photometric == PHOTOMETRIC_PALETTE) {
+        image.setPalette(colormapOf(tif, page.bitsPerSample));
+        return;
+    }
+    if (page.nativeFormat() == PixelFormat24bppRGB)
+        return;
+    const unsigned levels = page.bitsPerSample >= 8 ? 256u : 1u << page.bitsPerSample;
+    image.setGreyPalette(levels);
+    if (page.photometric == PHOTOMETRIC_MINISWHITE) {
+        std::vector<ARGB> reversed(image.palette().rbegin(), image.palette().rend());
+        image.setPalette(std::move(reversed));
+    }
+}
+
+void setResolution(TIFF* tif, Bitmap& image) {
+    float x = 0;
+    float y = 0;
+    uint16_t unit = RESUNIT_INCH;
+    if (!TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) || !std::isfinite(x) || x <= 0)
+        return;
+    if (!TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y) || !std::isfinite(y) || y <= 0)
+        y = x;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    const float perInch = unit == RESUNIT_CENTIMETER ? 2.54f : 1.0f;
+    image.setResolution(x * perInch, y * perInch);
+}
+
+void unpackRow(const PageLayout& page, const BYTE* source, BYTE* target) {
+    const uint32_t width = page.width;
+    switch (page.bitsPerSample) {
+    case 2:
+        for (uint32_t i = 0; i < width; ++i)
+            target[i] = (source[i / 4] >> (6 - 2 * (i % 4))) & 3;
+        return;
+    case 4:
+        for (uint32_t i = 0; i < width; ++i)
+            target[i] = (source[i / 2] >> (4 - 4 * (i % 2))) & 15;
+        return;
+    case 16: {
+        for (uint32_t i = 0; i < width; ++i) {
+            uint16_t v;
+            std::memcpy(&v, source + 2 * i, 2);
+            target[i] = static_cast<BYTE>(v >> 8);
+        }
+        return;
+    }
+    default: // 8-bit RGB, already in place
+        for (uint32_t i = 0; i < width; ++i)
+            std::swap(target[3 * i], target[3 * i + 2]);
+        return;
+    }
+}
+
+// Reads rows until the data ends; a file cut short keeps the rows that arrived.
+Status readScanlines(TIFF* tif, const PageLayout& page, Bitmap& image) {
+    const bool inPlace = page.bitsPerSample == 1 || page.bitsPerSample == 8;
+    std::vector<BYTE> scratch(inPlace ? 0 : static_cast<std::size_t>(TIFFScanlineSize64(tif)));
+    for (uint32_t y = 0; y < page.height; ++y) {
+        BYTE* target = image.row(y);
+        BYTE* buffer = inPlace ? target : scratch.data();
+        if (TIFFReadScanline(tif, buffer, y, 0) < 0)
+            return y == 0 ? GenericError : Ok;
+        if (!inPlace || page.samplesPerPixel == 3)
+            unpackRow(page, buffer, target);
+    }
+    return Ok;
+}
+
+Status decodeScanlines(TIFF* tif, const PageLayout& page, std::unique_ptr<Bitmap>& out) {
+    // Each row is read straight into the bitmap, so libtiff's row must fit in our stride.
+    const auto stride = ImageLimits::stride(page.width, page.height, GetPixelFormatSize(page.nativeFormat()));
+    const uint64_t scanline = TIFFScanlineSize64(tif);
+    if (!stride || scanline == 0 ||
+        (page.bitsPerSample == 16 ? scanline < 2ull * page.width : scanline > *stride))
+        return InvalidParameter;
+    std::unique_ptr<Bitmap> image;
+    Status status = Bitmap::create(page.width, page.height, page.nativeFormat(), image);
+    if (status != Ok)
+        return status;
+    setPalette(tif, page, *image);
+    status = readScanlines(tif, page, *image);
+    if (status == Ok)
+        out = std::move(image);
+    return status;
+}
+
+Status decodeRgba(TIFF* tif, const PageLayout& page, std::unique_ptr<Bitmap>& out) {
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tif, message))
+        return UnknownImageFormat;
+    std::unique_ptr<Bitmap> image;
+    const PixelFormat format = page.hasAlpha ? PixelFormat32bppARGB : PixelFormat24bppRGB;
+    Status status = Bitmap::create(page.width, page.height, format, image);
+    if (status != Ok)
+        return status;
+    std::vector<uint32_t> raster(std::size_t{page.width} * page.height);
+    if (!TIFFReadRGBAImageOriented(tif, page.width, page.height, raster.data(), ORIENTATION_TOPLEFT, 0))
+        return GenericError;
+    // libtiff hands back premultiplied red, green, blue, alpha packed into 32 bits.
+    const PixelConverter unpremultiplied(PixelFormat32bppPARGB, {});
+    std::vector<BYTE> bgra(std::size_t{page.width} * 4);
+    for (uint32_t y = 0; y < page.height; ++y) {
+        const uint32_t* source = &raster[std::size_t{y} * page.width];
+        for (uint32_t x = 0; x < page.width; ++x) {
+            bgra[4 * x] = static_cast<BYTE>(TIFFGetB(source[x]));
+            bgra[4 * x + 1] = static_cast<BYTE>(TIFFGetG(source[x]));
+            bgra[4 * x + 2] = static_cast<BYTE>(TIFFGetR(source[x]));
+            bgra[4 * x + 3] = static_cast<BYTE>(TIFFGetA(source[x]));
+        }
+        unpremultiplied.convert(bgra.data(), 0, page.width, format, image->row(y));
+    }
+    out = std::move(image);
+    return Ok;
+}
+
+uint16_t compressionTag(std::optional<EncoderValue> requested, bool bilevel) {
+    switch (requested.value_or(EncoderValueCompressionLZW)) {
+    case EncoderValueCompressionNone:
+        return COMPRESSION_NONE;
+    case EncoderValueCompressionCCITT3:
+        return bilevel ? COMPRESSION_CCITTFAX3 : 0;
+    case EncoderValueCompressionCCITT4:
+        return bilevel ? COMPRESSION_CCITTFAX4 : 0;
+    case EncoderValueCompressionRle:
+        return COMPRESSION_PACKBITS;
+    case EncoderValueCompressionLZW:
+        return COMPRESSION_LZW;
+    default:
+        return 0;
+    }
+}
+
+// What one stored pixel format is written as.
+struct TiffLayout {
+    uint16_t photometric;
+    uint16_t samplesPerPixel;
+    uint16_t bitsPerSample;
+    uint16_t extraSample; // EXTRASAMPLE_UNSPECIFIED when there is no alpha
+    PixelFormat rowFormat;
+
+    static TiffLayout of(const Bitmap& image) {
+        const auto& palette = image.palette();
+        switch (image.format()) {
+        case PixelFormat1bppIndexed: {
+            const bool grey =
+                palette.size() == 2 && PaletteTraits::isGrey(palette[0]) && PaletteTraits::isGrey(palette[1]);
+            if (!grey)
+                return {PHOTOMETRIC_PALETTE, 1, 1, EXTRASAMPLE_UNSPECIFIED, PixelFormat1bppIndexed};
+            const bool blackFirst = (palette[0] & 0xFF) < (palette[1] & 0xFF);
+            return {static_cast<uint16_t>(blackFirst ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_MINISWHITE), 1, 1,
+                    EXTRASAMPLE_UNSPECIFIED, PixelFormat1bppIndexed};
+        }
+        case PixelFormat8bppIndexed:
+            return {static_cast<uint16_t>(PaletteTraits::isGreyRamp(palette) ? PHOTOMETRIC_MINISBLACK
+                                                                             : PHOTOMETRIC_PALETTE),
+                    1, 8, EXTRASAMPLE_UNSPECIFIED, PixelFormat8bppIndexed};
+        case PixelFormat32bppARGB:
+            return {PHOTOMETRIC_RGB, 4, 8, EXTRASAMPLE_UNASSALPHA, PixelFormat32bppARGB};
+        case PixelFormat32bppPARGB:
+            return {PHOTOMETRIC_RGB, 4, 8, EXTRASAMPLE_ASSOCALPHA, PixelFormat32bppPARGB};
+        default:
+            return {PHOTOMETRIC_RGB, 3, 8, EXTRASAMPLE_UNSPECIFIED, PixelFormat24bppRGB};
+        }
+    }
+};
+
+void writeColormap(TIFF* tif, const TiffLayout& layout, const std::vector<ARGB>& palette) {
+    const std::size_t count = std::size_t{1} << layout.bitsPerSample;
+    std::vector<uint16_t> red(count), green(count), blue(count);
+    for (std::size_t i = 0; i < count && i < palette.size(); ++i) {
+        red[i] = static_cast<uint16_t>(((palette[i] >> 16) & 0xFF) * 257);
+        green[i] = static_cast<uint16_t>(((palette[i] >> 8) & 0xFF) * 257);
+        blue[i] = static_cast<uint16_t>((palette[i] & 0xFF) * 257);
+    }
+    TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+}
+
+void writeTags(TIFF* tif, const Bitmap& image, const TiffLayout& layout, uint16_t compression) {
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, image.width());
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, image.height());
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, layout.bitsPerSample);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, layout.samplesPerPixel);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, layout.photometric);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    if (layout.extraSample != EXTRASAMPLE_UNSPECIFIED)
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &layout.extraSample);
+    if (layout.photometric == PHOTOMETRIC_PALETTE)
+        writeColormap(tif, layout, image.palette());
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, image.dpiX());
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, image.dpiY());
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+}
+
+// Rows in the file's sample order: red first, where the bitmap stores blue first.
+void fileOrderRow(const BYTE* source, const TiffLayout& layout, UINT width, BYTE* target) {
+    const std::size_t bytesPerPixel = layout.samplesPerPixel;
+    for (UINT x = 0; x < width; ++x) {
+        const BYTE* p = source + x * bytesPerPixel;
+        BYTE* q = target + x * bytesPerPixel;
+        q[0] = p[2];
+        q[1] = p[1];
+        q[2] = p[0];
+        if (bytesPerPixel == 4)
+            q[3] = p[3];
+    }
+}
+
+Status writeRows(TIFF* tif, const Bitmap& image, const TiffLayout& layout) {
+    const PixelConverter converter(image.format(), image.palette());
+    const bool reorder = layout.photometric == PHOTOMETRIC_RGB;
+    const bool direct = image.format() == layout.rowFormat && !reorder;
+    std::vector<BYTE> converted(direct ? 0 : std::size_t{image.width()} * 4);
+    std::vector<BYTE> ordered(reorder ? std::size_t{image.width()} * 4 : 0);
+    for (UINT y = 0; y < image.height(); ++y) {
+        const BYTE* row = image.row(y);
+        if (!direct && image.format() != layout.rowFormat) {
+            converter.convert(row, 0, image.width(), layout.rowFormat, converted.data());
+            row = converted.data();
+        }
+        if (reorder) {
+            fileOrderRow(row, layout, image.width(), ordered.data());
+            row = ordered.data();
+        }
+        // libtiff's scan-line writer takes a mutable buffer but does not change it.
+        if (TIFFWriteScanline(tif, const_cast<BYTE*>(row), y, 0) < 0)
+            return Win32Error;
+    }
+    return Ok;
+}
+
+} // namespace
+
+bool TiffCodec::matches(std::span<const BYTE> head) {
+    if (head.size() < 4)
+        return false;
+    return (head[0] == 'I' && head[1] == 'I' && (head[2] == 42 || head[2] == 43) && head[3] == 0) ||
+           (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43));
+}
+
+Status TiffCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out) {
+    TiffErrors errors;
+    TiffMemoryStream stream(*file);
+    const TiffHandle tif = openTiff(stream, "r", errors);
+    if (!tif)
+        return errors.failed ? GenericError : OutOfMemory;
+    // libtiff reports a directory chain that loops back on itself as an error while counting.
+    const tdir_t pages = TIFFNumberOfDirectories(tif.get());
+    if (errors.failed || pages == 0 || pages > kMaxPages || !TIFFSetDirectory(tif.get(), 0))
+        return GenericError;
+    const PageLayout page = PageLayout::read(tif.get());
+    if (!ImageLimits::acceptable(page.width, page.height))
+        return InvalidParameter;
+    std::unique_ptr<Bitmap> image;
+    const Status status =
+        page.readsByScanline() ? decodeScanlines(tif.get(), page, image) : decodeRgba(tif.get(), page, image);
+    if (status != Ok)
+        return status;
+    setResolution(tif.get(), *image);
+    image->setFrames(FrameDimensionPage, pages);
+    out = std::move(image);
+    return Ok;
+}
+
+Status TiffCodec::encode(Bitmap& image, const EncoderOptions& options, Bytes& out) {
+    const TiffLayout layout = TiffLayout::of(image);
+    const uint16_t compression = compressionTag(options.compression, layout.bitsPerSample == 1);
+    if (compression == 0)
+        return InvalidParameter;
+    Bytes encoded;
+    TiffErrors errors;
+    TiffMemoryStream stream(encoded);
+    TiffHandle tif = openTiff(stream, "w", errors);
+    if (!tif)
+        return OutOfMemory;
+    writeTags(tif.get(), image, layout, compression);
+    Status status = writeRows(tif.get(), image, layout);
+    if (status == Ok && !TIFFWriteDirectory(tif.get()))
+        status = Win32Error;
+    tif.reset();
+    if (status == Ok && errors.failed)
+        status = GenericError;
+    if (status == Ok)
+        out = std::move(encoded);
+    return status;
+}
+
+} // namespace orl::gdiplus
