@@ -1,0 +1,169 @@
+// Timings of the raster page record on generated A4 pages at 300 dpi, each beside the reference it
+// is judged against: the imaging API's own load of the same file. run.sh turns them into ratios.
+#include "CGdiPlusScope.h"
+#include "GreyReduction.h"
+
+#include <imagefile/CGdiBitmap.h>
+#include <imagefile/CRasterPage.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr INT kA4Width = 2480;
+constexpr INT kA4Height = 3508;
+constexpr UINT kJpegQuality90 = 0x0200005A;
+constexpr UINT kTiffG4 = 0x01000003;
+
+std::u16string Utf16(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::u16string(text.begin(), text.end());
+}
+
+void Allocate(CRasterPage& page, UINT bitCount) {
+    page.m_width = kA4Width;
+    page.m_height = kA4Height;
+    page.m_bitCount = bitCount;
+    page.m_stride = static_cast<INT>((kA4Width * bitCount + 31) / 32 * 4);
+    page.m_xDpi = page.m_yDpi = 300;
+    if (!page.AllocateRows())
+        std::abort();
+}
+
+// Lines of word-like ink blocks on white, as a scanned letter looks.
+bool IsInk(std::mt19937& random, INT row, INT column) {
+    const INT line = row % 60;
+    const INT word = column % 140;
+    return row > 200 && row < kA4Height - 200 && column > 180 && column < kA4Width - 180 && line > 20 &&
+           line < 48 && word < 110 && random() % 3 != 0;
+}
+
+void DrawColourPage(CRasterPage& page) {
+    std::mt19937 random(7);
+    for (INT row = 0; row < page.m_height; ++row) {
+        BYTE* pixel = page.m_rows[row];
+        for (INT column = 0; column < page.m_width; ++column, pixel += 3) {
+            const bool ink = IsInk(random, row, column);
+            pixel[0] = ink ? 40 : static_cast<BYTE>(200 + column % 50);
+            pixel[1] = ink ? 30 : static_cast<BYTE>(210 + row % 40);
+            pixel[2] = ink ? 120 : static_cast<BYTE>(230 + (row + column) % 25);
+        }
+    }
+}
+
+void DrawBilevelPage(CRasterPage& page) {
+    std::mt19937 random(7);
+    for (INT row = 0; row < page.m_height; ++row) {
+        BYTE* bytes = page.m_rows[row];
+        std::fill_n(bytes, page.m_stride, BYTE{0});
+        for (INT column = 0; column < page.m_width; ++column)
+            if (IsInk(random, row, column))
+                bytes[column / 8] |= static_cast<BYTE>(0x80 >> (column % 8));
+    }
+}
+
+struct Pages {
+    std::filesystem::path folder;
+    std::u16string colourJpeg;
+    std::u16string bilevelTiff;
+    std::u16string savedJpeg;
+
+    Pages()
+        : folder(std::filesystem::temp_directory_path() / ("imagefile_bench_" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(folder);
+        colourJpeg = Utf16(folder / "colour.jpg");
+        bilevelTiff = Utf16(folder / "bilevel.tif");
+        savedJpeg = Utf16(folder / "saved.jpg");
+        CRasterPage colour;
+        Allocate(colour, 24);
+        DrawColourPage(colour);
+        CRasterPage bilevel;
+        Allocate(bilevel, 1);
+        DrawBilevelPage(bilevel);
+        if (colour.SaveToFile(colourJpeg.c_str(), kJpegQuality90) != 1 ||
+            bilevel.SaveToFile(bilevelTiff.c_str(), kTiffG4) != 1)
+            std::abort();
+    }
+    ~Pages() { std::filesystem::remove_all(folder); }
+};
+
+const Pages& GeneratedPages() {
+    static const Pages pages;
+    return pages;
+}
+
+const std::u16string& PageFile(const benchmark::State& state) {
+    return state.range(0) == 24 ? GeneratedPages().colourJpeg : GeneratedPages().bilevelTiff;
+}
+
+// What the imaging API itself does to read the page: open, decode, hand out the pixels.
+void ImagingApiLoad(benchmark::State& state) {
+    const std::u16string& file = PageFile(state);
+    const Gdiplus::PixelFormat format =
+        state.range(0) == 24 ? Gdiplus::PixelFormat24bppRGB : Gdiplus::PixelFormat1bppIndexed;
+    for (auto _ : state) {
+        CGdiPlusScope gdiplus;
+        CGdiBitmap bitmap(file.c_str());
+        Gdiplus::BitmapData data{};
+        const Gdiplus::Rect whole{0, 0, kA4Width, kA4Height};
+        if (bitmap.LockBits(whole, Gdiplus::ImageLockModeRead, format, &data) != Gdiplus::Ok)
+            state.SkipWithError("the imaging API could not read the page");
+        benchmark::DoNotOptimize(data.Scan0);
+        bitmap.UnlockBits(&data);
+    }
+}
+
+void LoadFromFile(benchmark::State& state) {
+    const std::u16string& file = PageFile(state);
+    CRasterPage page;
+    for (auto _ : state)
+        if (page.LoadFromFile(file.c_str()) != 0)
+            state.SkipWithError("the record could not load the page");
+}
+
+void MakeThumbnail(benchmark::State& state) {
+    const std::u16string& file = PageFile(state);
+    for (auto _ : state) {
+        CRasterPage page;
+        if (page.MakeThumbnail(file.c_str(), 150, 150) != 1)
+            state.SkipWithError("no thumbnail");
+    }
+}
+
+void SaveJpeg(benchmark::State& state) {
+    CRasterPage page;
+    page.LoadFromFile(GeneratedPages().colourJpeg.c_str());
+    for (auto _ : state)
+        if (page.SaveToFile(GeneratedPages().savedJpeg.c_str(), 0) != 1)
+            state.SkipWithError("the page was not written");
+}
+
+// The grey reduction's own work for a 600-pixel-wide rendering, without the device context.
+void GreyReduction600(benchmark::State& state) {
+    CRasterPage page;
+    page.LoadFromFile(GeneratedPages().bilevelTiff.c_str());
+    const int width = 600;
+    const int height = kA4Height * width / kA4Width;
+    std::vector<BYTE> grey(static_cast<std::size_t>(width) * height);
+    for (auto _ : state) {
+        ReduceToGrey(page, width, height, PlanGreyReduction(page.m_height, height), grey.data(), width);
+        benchmark::DoNotOptimize(grey.data());
+    }
+}
+
+BENCHMARK(ImagingApiLoad)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFromFile)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MakeThumbnail)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(GreyReduction600)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

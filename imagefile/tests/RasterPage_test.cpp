@@ -1,0 +1,141 @@
+// The record itself: its empty state, its path field, its buffers, and the resolution window that
+// LoadFromFile applies.
+#include "ImageFixtures.h"
+
+#include <imagefile/CGdiPlusCodec.h>
+#include <imagefile/CRasterPage.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+bool IsEmpty(const CRasterPageBase& page) {
+    return !page.m_rows && !page.m_bits;
+}
+
+TEST(RasterPageState, NewRecordIsEmptyWithZeroFieldsAndItsCodec) {
+    CRasterPage page;
+    EXPECT_TRUE(IsEmpty(page));
+    EXPECT_EQ(page.m_path[0], u'\0');
+    EXPECT_EQ(page.m_bitCount, 0u);
+    EXPECT_EQ(page.m_width, 0);
+    EXPECT_EQ(page.m_height, 0);
+    EXPECT_EQ(page.m_stride, 0);
+    EXPECT_EQ(page.m_xDpi, 0);
+    EXPECT_EQ(page.m_yDpi, 0);
+    EXPECT_NE(dynamic_cast<CGdiPlusCodec*>(page.m_codec.get()), nullptr);
+    EXPECT_EQ(page.PaintToDC(nullptr, 0, 0, 10, 10, 1), -1);
+}
+
+TEST(RasterPageState, FreeImageKeepsSizeButDropsPixelsAndPath) {
+    CRasterPage page;
+    page.m_width = 10;
+    page.m_height = 3;
+    page.m_stride = 32;
+    page.m_bitCount = 24;
+    ASSERT_TRUE(page.AllocateRows());
+    page.SetPath(u"/tmp/page.tif");
+    page.FreeImage();
+    EXPECT_TRUE(IsEmpty(page));
+    EXPECT_EQ(std::u16string(page.m_path), u"");
+    EXPECT_EQ(page.m_width, 10);
+    EXPECT_EQ(page.m_stride, 32);
+    EXPECT_EQ(page.m_bitCount, 24u);
+}
+
+TEST(RasterPageRows, RowTablePointsIntoThePixelBufferAtStrideSteps) {
+    CRasterPage page;
+    page.m_height = 4;
+    page.m_stride = 12;
+    ASSERT_TRUE(page.AllocateRows());
+    for (int row = 0; row < page.m_height; ++row)
+        EXPECT_EQ(page.m_rows[row], page.m_bits.get() + row * 12);
+}
+
+TEST(RasterPageRows, NegativeSizesLeaveTheRecordEmpty) {
+    struct Case {
+        INT stride;
+        INT height;
+    };
+    for (const Case c : {Case{-4, 10}, Case{4, -1}, Case{-1, -1}}) {
+        CRasterPage page;
+        page.m_stride = c.stride;
+        page.m_height = c.height;
+        EXPECT_FALSE(page.AllocateRows()) << c.stride << " x " << c.height;
+        EXPECT_TRUE(IsEmpty(page));
+    }
+}
+
+TEST(RasterPagePath, StoredPathIsCutAt255UnitsWithItsTerminator) {
+    CRasterPage page;
+    const std::u16string longPath(300, u'a');
+    page.SetPath(longPath.c_str());
+    EXPECT_EQ(std::u16string(page.m_path), std::u16string(255, u'a'));
+    EXPECT_EQ(page.m_path[255], u'\0');
+}
+
+TEST(RasterPagePath, LoadFromFileRefusesAPathLongerThanTheField) {
+    fixtures::TempFolder folder;
+    CRasterPage page;
+    const std::u16string longPath = folder.Path(std::string(300 - folder.Path("").size(), 'p') + ".tif");
+    EXPECT_EQ(page.LoadFromFile(longPath.c_str()), 1);
+    EXPECT_TRUE(IsEmpty(page));
+    EXPECT_EQ(page.m_path[0], u'\0');
+}
+
+TEST(RasterPageLoad, MissingFileFailsAndLeavesTheRecordEmpty) {
+    fixtures::TempFolder folder;
+    CRasterPage page;
+    EXPECT_EQ(page.LoadFromFile(folder.Path("missing.tif").c_str()), 1);
+    EXPECT_TRUE(IsEmpty(page));
+    EXPECT_EQ(page.m_bitCount, 0u);
+    EXPECT_EQ(page.m_path[0], u'\0');
+}
+
+TEST(RasterPageLoad, SuccessfulLoadStoresThePathAndReplacesTheImage) {
+    fixtures::TempFolder folder;
+    fixtures::WriteBilevelTiff(folder.File("a.tif"), 16, 4, 300, 300);
+    fixtures::WriteBilevelTiff(folder.File("b.tif"), 8, 2, 300, 300);
+    CRasterPage page;
+    ASSERT_EQ(page.LoadFromFile(folder.Path("a.tif").c_str()), 0);
+    ASSERT_EQ(page.LoadFromFile(folder.Path("b.tif").c_str()), 0);
+    EXPECT_EQ(std::u16string(page.m_path), folder.Path("b.tif"));
+    EXPECT_EQ(page.m_width, 8);
+    EXPECT_EQ(page.m_height, 2);
+    EXPECT_EQ(page.m_bitCount, 1u);
+}
+
+struct ResolutionCase {
+    float fileX;
+    float fileY;
+    INT pageX;
+    INT pageY;
+};
+
+std::ostream& operator<<(std::ostream& out, const ResolutionCase& c) {
+    return out << c.fileX << " x " << c.fileY << " dpi";
+}
+
+class RasterPageResolution : public testing::TestWithParam<ResolutionCase> {};
+
+TEST_P(RasterPageResolution, OnlyTheHorizontalValueIsTestedAgainst75To1200) {
+    const ResolutionCase c = GetParam();
+    fixtures::TempFolder folder;
+    fixtures::WriteBilevelTiff(folder.File("page.tif"), 8, 8, c.fileX, c.fileY);
+    CRasterPage page;
+    ASSERT_EQ(page.LoadFromFile(folder.Path("page.tif").c_str()), 0);
+    EXPECT_EQ(page.m_xDpi, c.pageX);
+    EXPECT_EQ(page.m_yDpi, c.pageY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, RasterPageResolution,
+                         testing::Values(ResolutionCase{72, 72, 300, 300}, ResolutionCase{75, 0, 75, 0},
+                                         ResolutionCase{1200, 1200, 1200, 1200},
+                                         ResolutionCase{1201, 1201, 300, 300},
+                                         ResolutionCase{600, 5000, 600, 5000}, ResolutionCase{0, 0, 300, 300},
+                                         ResolutionCase{299.9f, 300, 299, 300}));
+
+} // namespace
