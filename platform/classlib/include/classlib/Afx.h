@@ -16,5 +16,6 @@
 #include <classlib/CStringArray.h>
 #include <classlib/OrlFormatArg.h>
 #include <classlib/OrlModuleResources.h>
+#include <classlib/Win32Api.h>
 #include <classlib/WinMessages.h>
 #include <classlib/WinTypes.h>

@@ -61,10 +61,13 @@ struct POINT {
     LONG y;
 };
 
+using LPPOINT = POINT*;
+
 struct SIZE {
     LONG cx;
     LONG cy;
 };
+using LPSIZE = SIZE*;
 
 struct RECT {
     LONG left;

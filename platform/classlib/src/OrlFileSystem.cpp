@@ -1,0 +1,104 @@
+#include "OrlAtomicFile.h"
+#include "OrlWin32Text.h"
+
+#include <classlib/Win32Api.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+BOOL fail(int error) {
+    SetLastError(OrlErrorFromErrno(error));
+    return FALSE;
+}
+
+BOOL succeed() {
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+// Closes a descriptor on every way out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool copyContent(int from, OrlAtomicFile& to) {
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!to.Write(std::string_view(buffer, static_cast<size_t>(got))))
+            return false;
+    }
+}
+
+} // namespace
+
+BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
+    if (::mkdir(orl::utf8Path(lpPathName).c_str(), 0777) != 0)
+        return fail(errno == ENOENT ? ENOTDIR : errno);
+    return succeed();
+}
+
+BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists) {
+    const std::string target = orl::utf8Path(lpNewFileName);
+    FileDescriptor source(::open(orl::utf8Path(lpExistingFileName).c_str(), O_RDONLY | O_CLOEXEC));
+    if (source.get() < 0)
+        return fail(errno);
+    struct stat info {};
+    if (::fstat(source.get(), &info) != 0)
+        return fail(errno);
+    if (S_ISDIR(info.st_mode))
+        return fail(EACCES);
+    if (bFailIfExists && ::access(target.c_str(), F_OK) == 0) {
+        SetLastError(ERROR_FILE_EXISTS);
+        return FALSE;
+    }
+    OrlAtomicFile copy(target);
+    if (!copy.Open(info.st_mode & 07777) || !copyContent(source.get(), copy) ||
+        !copy.Commit(!bFailIfExists)) {
+        if (errno == EEXIST) {
+            SetLastError(ERROR_FILE_EXISTS);
+            return FALSE;
+        }
+        return fail(errno == ENOENT ? ENOTDIR : errno);
+    }
+    return succeed();
+}
+
+BOOL DeleteFileW(LPCWSTR lpFileName) {
+    if (::unlink(orl::utf8Path(lpFileName).c_str()) != 0)
+        return fail(errno);
+    return succeed();
+}
+
+BOOL PathFileExistsW(LPCWSTR pszPath) {
+    struct stat info {};
+    return pszPath && ::stat(orl::utf8Path(pszPath).c_str(), &info) == 0 ? TRUE : FALSE;
+}
+
+BOOL PathIsDirectoryW(LPCWSTR pszPath) {
+    struct stat info {};
+    if (!pszPath || ::stat(orl::utf8Path(pszPath).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return FALSE;
+    return static_cast<BOOL>(FILE_ATTRIBUTE_DIRECTORY);
+}

@@ -1,0 +1,118 @@
+#include "OrlAtomicFile.h"
+#include "OrlProfileFile.h"
+#include "OrlWin32Text.h"
+#include "OrlXdg.h"
+
+#include <classlib/Win32Api.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+// Read-modify-write of one file by two threads must not lose either change.
+std::mutex& profileMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// A bare file name lives in the user's configuration folder, as Windows keeps bare names in its
+// own folder. An existing symbolic link is followed so that the rename replaces its target.
+std::string profilePath(LPCWSTR fileName) {
+    std::string path = orl::utf8Path(fileName);
+    if (path.find('/') == std::string::npos)
+        path = orl::xdgConfigHome() + "/" + path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
+}
+
+// Names each followed by a zero, the list by one more; cut as Windows cuts it (size - 2).
+DWORD copyNameList(const std::vector<std::u16string>& names, LPWSTR buffer, DWORD size) {
+    if (!buffer || size < 2) {
+        if (buffer && size == 1)
+            buffer[0] = 0;
+        return 0;
+    }
+    std::u16string list;
+    for (const auto& name : names) {
+        list += name;
+        list += u'\0';
+    }
+    if (list.size() + 1 > size) {
+        list.resize(size - 2);
+        list += u'\0';
+        std::copy(list.begin(), list.end(), buffer);
+        buffer[size - 1] = 0;
+        return size - 2;
+    }
+    std::copy(list.begin(), list.end(), buffer);
+    buffer[list.size()] = 0;
+    return static_cast<DWORD>(list.size());
+}
+
+std::u16string defaultValue(LPCWSTR lpDefault) {
+    std::u16string value = lpDefault ? std::u16string(lpDefault) : std::u16string();
+    while (!value.empty() && value.back() == u' ')
+        value.pop_back();
+    return value;
+}
+
+unsigned existingMode(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0666;
+}
+
+BOOL fail(int error) {
+    SetLastError(OrlErrorFromErrno(error));
+    return FALSE;
+}
+
+} // namespace
+
+DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpDefault,
+                               LPWSTR lpReturnedString, DWORD nSize, LPCWSTR lpFileName) {
+    std::lock_guard lock(profileMutex());
+    errno = 0;
+    auto profile = OrlProfileFile::Load(profilePath(lpFileName));
+    if (!lpAppName || !lpKeyName) {
+        std::vector<std::u16string> names;
+        if (profile)
+            names = lpAppName ? profile->KeyNames(lpAppName) : profile->SectionNames();
+        SetLastError(profile ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+        return copyNameList(names, lpReturnedString, nSize);
+    }
+    std::optional<std::u16string> value;
+    if (profile)
+        value = profile->Value(lpAppName, lpKeyName);
+    SetLastError(value ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+    return orl::copyTruncated(value ? *value : defaultValue(lpDefault), lpReturnedString, nSize);
+}
+
+BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpString, LPCWSTR lpFileName) {
+    if (!lpAppName || !lpFileName)
+        return fail(EINVAL);
+    std::lock_guard lock(profileMutex());
+    const std::string path = profilePath(lpFileName);
+    errno = 0;
+    auto profile = OrlProfileFile::Load(path);
+    if (!profile) {
+        if (errno != ENOENT)
+            return fail(errno);
+        profile = OrlProfileFile();
+    }
+    bool changed = !lpKeyName  ? profile->RemoveSection(lpAppName)
+                   : !lpString ? profile->RemoveKey(lpAppName, lpKeyName)
+                               : profile->SetValue(lpAppName, lpKeyName, lpString);
+    if (!changed)
+        return TRUE;
+    OrlAtomicFile file(path);
+    if (!file.Open(existingMode(path)) || !file.Write(profile->ToUtf8()) || !file.Commit(true))
+        return fail(errno == ENOENT ? ENOTDIR : errno); // a missing folder, as Win32 names it
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}

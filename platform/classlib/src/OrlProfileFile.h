@@ -1,0 +1,34 @@
+// The lines of one ini file, with the lookups and edits of the private-profile calls.
+#pragma once
+
+#include <classlib/WinTypes.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class OrlProfileFile {
+public:
+    // The file's lines, or nullopt with errno set when it cannot be read.
+    static std::optional<OrlProfileFile> Load(const std::string& path);
+
+    std::optional<std::u16string> Value(LPCWSTR section, LPCWSTR key) const;
+    std::vector<std::u16string> SectionNames() const;
+    std::vector<std::u16string> KeyNames(LPCWSTR section) const;
+
+    // Each returns whether the text changed.
+    bool SetValue(LPCWSTR section, LPCWSTR key, LPCWSTR value);
+    bool RemoveKey(LPCWSTR section, LPCWSTR key);
+    bool RemoveSection(LPCWSTR section);
+
+    std::string ToUtf8() const;
+
+private:
+    using Line = std::u16string;
+
+    std::optional<size_t> FindSection(LPCWSTR section) const;
+    size_t SectionEnd(size_t header) const;
+    std::optional<size_t> FindKey(size_t header, LPCWSTR key) const;
+
+    std::vector<Line> m_lines;
+};

@@ -1,0 +1,151 @@
+// The ini calls as the capture program uses them: 260-unit buffer, empty default, section "Config".
+#include <classlib/CString.h>
+#include <classlib/Win32Api.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrivateProfile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder =
+            fs::temp_directory_path() / ("orl-ini-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_file = CString::FromUtf8((m_folder / "Tolvane.ini").string());
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    void writeRaw(const std::string& text) {
+        std::ofstream(m_folder / "Tolvane.ini", std::ios::binary) << text;
+    }
+    std::string readRaw() const {
+        std::ifstream in(m_folder / "Tolvane.ini", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // As the configuration file reads a value: 260 units, empty default.
+    CString read(LPCWSTR section, LPCWSTR key, DWORD* length = nullptr, LPCWSTR file = nullptr) {
+        WCHAR buffer[260];
+        DWORD n = GetPrivateProfileStringW(section, key, u"", buffer, 260, file ? file : m_file.GetString());
+        if (length)
+            *length = n;
+        return CString(buffer);
+    }
+
+    fs::path m_folder;
+    CString m_file;
+};
+
+} // namespace
+
+TEST_F(PrivateProfile, MissingFileAndMissingKeyReadAsTheDefault) {
+    DWORD length = 99;
+    EXPECT_EQ(read(u"Config", u"PATH", &length), CString());
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    WCHAR buffer[260];
+    EXPECT_EQ(GetPrivateProfileStringW(u"Config", u"PATH", u"Tolvane  ", buffer, 260, m_file), 7u);
+    EXPECT_EQ(CString(buffer), CString(u"Tolvane"));
+
+    writeRaw("[Config]\nTITLE=x\n");
+    EXPECT_EQ(read(u"Config", u"PATH", &length), CString());
+    EXPECT_EQ(length, 0u);
+}
+
+TEST_F(PrivateProfile, ReadsAsWindowsDoes) {
+    writeRaw("\xEF\xBB\xBF; comment\r\n[config]\r\n  path = /home/op/扫描 \r\nEMPTY=\r\nQUOTED=\"  a b \"\r\n"
+             "[Other]\r\nPATH=other\r\n[CONFIG]\r\nPATH=second section of the same name\r\n");
+    struct Case {
+        LPCWSTR section, key, expected;
+    } cases[] = {
+        {u"Config", u"PATH", u"/home/op/扫描"}, // names without case, value trimmed
+        {u"CONFIG", u"Path", u"/home/op/扫描"}, // the first of two same-named sections wins
+        {u"Other", u"PATH", u"other"},          // the same key in another section is its own
+        {u"Config", u"EMPTY", u""},
+        {u"Config", u"QUOTED", u"  a b "}, // one pair of quotes is dropped
+        {u"Config", u"; comment", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read(c.section, c.key), CString(c.expected)) << CString(c.key).ToUtf8();
+}
+
+TEST_F(PrivateProfile, ValuesAreCutToTheBufferAsWindowsCutsThem) {
+    const CString v259(u'x', 259);
+    const CString v300(u'y', 300);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Config", u"PATH", v259, m_file));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Config", u"TITLE", v300, m_file));
+    DWORD length = 0;
+    EXPECT_EQ(read(u"Config", u"PATH", &length), v259);
+    EXPECT_EQ(length, 259u);
+    EXPECT_EQ(read(u"Config", u"TITLE", &length), v300.Left(259));
+    EXPECT_EQ(length, 259u);
+    WCHAR small[4] = {1, 1, 1, 1};
+    EXPECT_EQ(GetPrivateProfileStringW(u"Config", u"PATH", u"", small, 4, m_file), 3u);
+    EXPECT_EQ(small[3], 0);
+}
+
+TEST_F(PrivateProfile, WritesKeepOtherSectionsAndKeys) {
+    writeRaw("[Config]\nPATH=/old\n\n[Other]\nPATH=keep\n");
+    ASSERT_TRUE(WritePrivateProfileStringW(u"config", u"path", u"/new", m_file));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Config", u"TITLE", u"Tolvane", m_file));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Config", u"EMPTY", u"", m_file));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Third", u"K", u"扫描", m_file));
+    EXPECT_EQ(readRaw(),
+              "[Config]\npath=/new\nTITLE=Tolvane\nEMPTY=\n\n[Other]\nPATH=keep\n[Third]\nK=扫描\n");
+    EXPECT_EQ(read(u"Other", u"PATH"), CString(u"keep"));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Config", u"TITLE", nullptr, m_file));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Other", nullptr, nullptr, m_file));
+    EXPECT_EQ(readRaw(), "[Config]\npath=/new\nEMPTY=\n\n[Third]\nK=扫描\n");
+}
+
+TEST_F(PrivateProfile, UnwritableFolderFailsWithTheReasonAndChangesNothing) {
+    // The "folder" is a regular file: refused even to root.
+    writeRaw("[Config]\nPATH=/old\n");
+    const CString inside = CString::FromUtf8((m_folder / "Tolvane.ini" / "Tolvane.ini").string());
+    EXPECT_FALSE(WritePrivateProfileStringW(u"Config", u"PATH", u"/new", inside));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(read(u"Config", u"PATH", nullptr, inside), CString());
+    const CString missingFolder = CString::FromUtf8((m_folder / "absent" / "Tolvane.ini").string());
+    EXPECT_FALSE(WritePrivateProfileStringW(u"Config", u"PATH", u"/new", missingFolder));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(readRaw(), "[Config]\nPATH=/old\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(PrivateProfile, AWriterKilledMidWriteLeavesTheOldFileWhole) {
+    const std::string big(4 << 20, 'n');
+    writeRaw("[Config]\nPATH=/old\nTITLE=" + std::string(4 << 20, 'o') + "\n");
+    const std::string before = readRaw();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                WritePrivateProfileStringW(u"Config", u"TITLE", CString::FromUtf8(big + std::to_string(i)),
+                                           m_file);
+        }
+        ::usleep(20000 + attempt * 15000);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string after = readRaw();
+        const bool old = after == before;
+        const bool complete =
+            after.rfind("[Config]\nPATH=/old\nTITLE=" + big, 0) == 0 && after.back() == '\n';
+        EXPECT_TRUE(old || complete) << "attempt " << attempt << ": " << after.size() << " bytes";
+        EXPECT_EQ(read(u"Config", u"PATH"), CString(u"/old"));
+    }
+}
