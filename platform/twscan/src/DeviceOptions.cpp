@@ -1,0 +1,259 @@
+#include "DeviceOptions.h"
+
+#include <sane/saneopts.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace twscan {
+
+namespace {
+
+bool sameText(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+bool containsText(const std::string& haystack, const char* needle) {
+    return strcasestr(haystack.c_str(), needle) != nullptr;
+}
+
+// Names backends use for the three kinds of scan mode.
+const char* const kLineartModes[] = {SANE_VALUE_SCAN_MODE_LINEART, "Binary", "Black & White", "Monochrome"};
+const char* const kGreyModes[] = {SANE_VALUE_SCAN_MODE_GRAY, "Grey", "Grayscale", "Greyscale"};
+const char* const kColourModes[] = {SANE_VALUE_SCAN_MODE_COLOR, "Colour"};
+
+template <size_t N>
+std::optional<std::string> pick(const std::vector<std::string>& choices, const char* const (&names)[N]) {
+    for (const char* name : names)
+        for (const std::string& c : choices)
+            if (sameText(c, name))
+                return c;
+    return std::nullopt;
+}
+
+bool isFeederName(const std::string& s) {
+    return containsText(s, "feeder") || containsText(s, "adf") || containsText(s, "automatic") ||
+           containsText(s, "duplex");
+}
+
+bool isFlatbedName(const std::string& s) {
+    return containsText(s, "flatbed") || containsText(s, "normal");
+}
+
+double nearest(const std::vector<double>& list, double value) {
+    return *std::min_element(list.begin(), list.end(), [value](double a, double b) {
+        return std::fabs(a - value) < std::fabs(b - value);
+    });
+}
+
+bool inMillimetres(const std::optional<SaneOption>& o) {
+    return o && o->numeric() && o->descriptor->unit == SANE_UNIT_MM;
+}
+
+} // namespace
+
+std::vector<ColourMode> DeviceOptions::modes() const {
+    std::vector<ColourMode> result;
+    auto mode = m_device.option(SANE_NAME_SCAN_MODE);
+    if (!mode || !mode->settable())
+        return result;
+    const auto choices = mode->stringChoices();
+    const bool grey = pick(choices, kGreyModes).has_value();
+    if (pick(choices, kLineartModes) || (grey && depthOffered(1)))
+        result.push_back(ColourMode::BlackWhite);
+    if (grey)
+        result.push_back(ColourMode::Grey);
+    if (pick(choices, kColourModes))
+        result.push_back(ColourMode::Colour);
+    return result;
+}
+
+std::optional<ResolutionChoices> DeviceOptions::resolutions() const {
+    auto o = m_device.option(SANE_NAME_SCAN_RESOLUTION);
+    if (!o || !o->settable() || !o->numeric())
+        return std::nullopt;
+    ResolutionChoices choices;
+    choices.list = o->numberChoices();
+    if (auto range = o->numberRange()) {
+        choices.min = std::max(1.0, range->first);
+        choices.max = range->second;
+    }
+    if (choices.list.empty() && choices.max < choices.min)
+        return std::nullopt;
+    return choices;
+}
+
+std::vector<PaperSource> DeviceOptions::sources() const {
+    std::vector<PaperSource> result;
+    auto o = m_device.option(SANE_NAME_SCAN_SOURCE);
+    if (!o || !o->settable())
+        return result;
+    const auto choices = o->stringChoices();
+    if (std::any_of(choices.begin(), choices.end(), isFlatbedName))
+        result.push_back(PaperSource::Flatbed);
+    if (std::any_of(choices.begin(), choices.end(), isFeederName))
+        result.push_back(PaperSource::Feeder);
+    return result;
+}
+
+std::optional<ScanArea> DeviceOptions::maximumArea() const {
+    auto x = m_device.option(SANE_NAME_SCAN_BR_X);
+    auto y = m_device.option(SANE_NAME_SCAN_BR_Y);
+    if (!inMillimetres(x) || !inMillimetres(y) || !x->settable() || !y->settable())
+        return std::nullopt;
+    auto rx = x->numberRange();
+    auto ry = y->numberRange();
+    if (!rx || !ry)
+        return std::nullopt;
+    return ScanArea{0, 0, rx->second, ry->second};
+}
+
+bool DeviceOptions::offersSettings() const {
+    return !modes().empty() || resolutions() || !sources().empty() || maximumArea();
+}
+
+bool DeviceOptions::depthOffered(int depth) const {
+    auto o = m_device.option(SANE_NAME_BIT_DEPTH);
+    if (!o || !o->settable())
+        return false;
+    const auto list = o->numberChoices();
+    return std::find(list.begin(), list.end(), depth) != list.end();
+}
+
+std::optional<std::string> DeviceOptions::modeValue(ColourMode mode) const {
+    auto o = m_device.option(SANE_NAME_SCAN_MODE);
+    if (!o)
+        return std::nullopt;
+    const auto choices = o->stringChoices();
+    switch (mode) {
+    case ColourMode::BlackWhite:
+        if (auto v = pick(choices, kLineartModes))
+            return v;
+        return pick(choices, kGreyModes);
+    case ColourMode::Grey:
+        return pick(choices, kGreyModes);
+    case ColourMode::Colour:
+        return pick(choices, kColourModes);
+    }
+    return std::nullopt;
+}
+
+void DeviceOptions::apply(const ScanSettings& settings) {
+    // Source and mode first: on many devices they change the ranges of resolution and area.
+    if (settings.source)
+        applySource(*settings.source);
+    if (settings.mode)
+        applyMode(*settings.mode);
+    if (settings.resolution)
+        applyResolution(*settings.resolution);
+    if (settings.area)
+        applyArea(*settings.area);
+    applyDeviceOptions(settings.deviceOptions);
+}
+
+bool DeviceOptions::applyMode(ColourMode mode) {
+    auto value = modeValue(mode);
+    if (!value || !m_device.setText(SANE_NAME_SCAN_MODE, *value))
+        return false;
+    const bool lineart = mode == ColourMode::BlackWhite && pick({*value}, kLineartModes);
+    if (!lineart && depthOffered(mode == ColourMode::BlackWhite ? 1 : 8))
+        m_device.setNumber(SANE_NAME_BIT_DEPTH, mode == ColourMode::BlackWhite ? 1 : 8);
+    return true;
+}
+
+void DeviceOptions::applyResolution(double dpi) {
+    auto choices = resolutions();
+    if (!choices)
+        return;
+    const double value =
+        choices->list.empty() ? std::clamp(dpi, choices->min, choices->max) : nearest(choices->list, dpi);
+    m_device.setNumber(SANE_NAME_SCAN_RESOLUTION, value);
+}
+
+void DeviceOptions::applySource(PaperSource source) {
+    auto o = m_device.option(SANE_NAME_SCAN_SOURCE);
+    if (!o)
+        return;
+    for (const std::string& c : o->stringChoices())
+        if (source == PaperSource::Feeder ? isFeederName(c) : isFlatbedName(c)) {
+            m_device.setText(SANE_NAME_SCAN_SOURCE, c);
+            return;
+        }
+}
+
+void DeviceOptions::applyArea(const ScanArea& area) {
+    auto limit = maximumArea();
+    if (!limit)
+        return;
+    const double left = std::clamp(area.left, 0.0, limit->width);
+    const double top = std::clamp(area.top, 0.0, limit->height);
+    m_device.setNumber(SANE_NAME_SCAN_TL_X, left);
+    m_device.setNumber(SANE_NAME_SCAN_TL_Y, top);
+    m_device.setNumber(SANE_NAME_SCAN_BR_X, std::min(left + area.width, limit->width));
+    m_device.setNumber(SANE_NAME_SCAN_BR_Y, std::min(top + area.height, limit->height));
+}
+
+bool DeviceOptions::setOptionFromText(const std::string& name, const std::string& value) {
+    auto o = m_device.option(name);
+    if (!o || !o->settable())
+        return false;
+    switch (o->descriptor->type) {
+    case SANE_TYPE_BOOL:
+        return m_device.setBool(name, sameText(value, "true") || sameText(value, "yes") || value == "1");
+    case SANE_TYPE_INT:
+    case SANE_TYPE_FIXED: {
+        char* end = nullptr;
+        const double d = std::strtod(value.c_str(), &end);
+        return end != value.c_str() && std::isfinite(d) && m_device.setNumber(name, d);
+    }
+    case SANE_TYPE_STRING:
+        return m_device.setText(name, value);
+    default:
+        return false;
+    }
+}
+
+void DeviceOptions::applyDeviceOptions(const std::vector<std::pair<std::string, std::string>>& options) {
+    // An option may only become settable once another one is set: a second pass catches those.
+    std::vector<std::pair<std::string, std::string>> pending;
+    for (const auto& [name, value] : options)
+        if (!setOptionFromText(name, value))
+            pending.emplace_back(name, value);
+    for (const auto& [name, value] : pending)
+        setOptionFromText(name, value);
+}
+
+ColourMode DeviceOptions::mode() const {
+    const std::string value = m_device.text(SANE_NAME_SCAN_MODE).value_or("");
+    if (pick({value}, kLineartModes))
+        return ColourMode::BlackWhite;
+    if (pick({value}, kColourModes))
+        return ColourMode::Colour;
+    if (pick({value}, kGreyModes))
+        return m_device.number(SANE_NAME_BIT_DEPTH) == 1.0 ? ColourMode::BlackWhite : ColourMode::Grey;
+    return ColourMode::Colour;
+}
+
+double DeviceOptions::resolution() const {
+    return m_device.number(SANE_NAME_SCAN_RESOLUTION).value_or(0);
+}
+
+PaperSource DeviceOptions::source() const {
+    auto value = m_device.text(SANE_NAME_SCAN_SOURCE);
+    return value && isFeederName(*value) ? PaperSource::Feeder : PaperSource::Flatbed;
+}
+
+std::optional<ScanArea> DeviceOptions::area() const {
+    if (!maximumArea())
+        return std::nullopt;
+    const double left = m_device.number(SANE_NAME_SCAN_TL_X).value_or(0);
+    const double top = m_device.number(SANE_NAME_SCAN_TL_Y).value_or(0);
+    const double right = m_device.number(SANE_NAME_SCAN_BR_X).value_or(0);
+    const double bottom = m_device.number(SANE_NAME_SCAN_BR_Y).value_or(0);
+    return ScanArea{left, top, right - left, bottom - top};
+}
+
+} // namespace twscan

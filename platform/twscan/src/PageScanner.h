@@ -1,0 +1,48 @@
+// Reads one page from a started SANE device into a page writer: single-pass grey or colour frames,
+// three-pass colour bands, and pages of unknown height.
+#pragma once
+
+#include "PageOutcome.h"
+#include "RowUnpacker.h"
+#include "SaneDevice.h"
+#include "TiffPageWriter.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace twscan {
+
+struct PageFormat {
+    bool wantBilevel = false; // black-and-white was asked for
+    double xDpi = 0;
+    double yDpi = 0;
+};
+
+class PageScanner {
+public:
+    PageScanner(SaneDevice& device, const std::atomic<bool>& cancelRequested)
+        : m_device(device), m_cancelRequested(cancelRequested) {}
+
+    // alreadyStarted: sane_start was called for this page and succeeded.
+    PageOutcome scan(TiffPageWriter& writer, const PageFormat& format, bool alreadyStarted);
+
+private:
+    using RowSink = std::function<bool(const std::uint8_t*)>;
+
+    PageOutcome scanPage(TiffPageWriter& writer, const PageFormat& format, bool alreadyStarted);
+    PageOutcome scanSinglePass(TiffPageWriter& writer, const PageFormat& format, const SANE_Parameters& p);
+    PageOutcome scanThreePass(TiffPageWriter& writer, const PageFormat& format, SANE_Parameters p);
+    PageOutcome readFrame(const SANE_Parameters& p, const RowSink& onRow);
+    PageOutcome startFrame(SANE_Parameters& p);
+    PageOutcome status(SANE_Status s) const { return outcomeOf(s, m_cancelRequested.load()); }
+
+    SaneDevice& m_device;
+    const std::atomic<bool>& m_cancelRequested;
+};
+
+// Whether the frame's row geometry is one the library reads; checked before any allocation.
+bool frameGeometryValid(const SANE_Parameters& p);
+
+} // namespace twscan

@@ -1,0 +1,61 @@
+// One open SANE device: its handle closed on destruction, its options reached by name.
+#pragma once
+
+#include <sane/sane.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace twscan {
+
+struct SaneOption {
+    SANE_Int index;
+    const SANE_Option_Descriptor* descriptor;
+
+    bool active() const { return SANE_OPTION_IS_ACTIVE(descriptor->cap); }
+    bool settable() const { return active() && SANE_OPTION_IS_SETTABLE(descriptor->cap); }
+    // Single-word numeric option (integer or fixed point).
+    bool numeric() const;
+    std::vector<std::string> stringChoices() const;
+    std::vector<double> numberChoices() const;
+    // Lowest and highest value of a range-constrained numeric option.
+    std::optional<std::pair<double, double>> numberRange() const;
+};
+
+class SaneDevice {
+public:
+    static std::unique_ptr<SaneDevice> open(const std::string& name, SANE_Status& status);
+    ~SaneDevice();
+    SaneDevice(const SaneDevice&) = delete;
+    SaneDevice& operator=(const SaneDevice&) = delete;
+
+    const std::string& name() const { return m_name; }
+    SANE_Handle handle() const { return m_handle; }
+
+    std::optional<SaneOption> option(std::string_view name) const;
+    std::vector<SaneOption> options() const;
+    std::optional<double> number(std::string_view name) const;
+    std::optional<std::string> text(std::string_view name) const;
+    bool setNumber(std::string_view name, double value);
+    bool setText(std::string_view name, const std::string& value);
+    bool setBool(std::string_view name, bool value);
+
+    SANE_Status start() { return sane_start(m_handle); }
+    SANE_Status parameters(SANE_Parameters& p) { return sane_get_parameters(m_handle, &p); }
+    SANE_Status read(SANE_Byte* data, SANE_Int capacity, SANE_Int& length) {
+        return sane_read(m_handle, data, capacity, &length);
+    }
+    void cancel() { sane_cancel(m_handle); }
+
+private:
+    SaneDevice(std::string name, SANE_Handle handle) : m_name(std::move(name)), m_handle(handle) {}
+    bool setWord(std::string_view name, SANE_Word value);
+
+    std::string m_name;
+    SANE_Handle m_handle;
+};
+
+} // namespace twscan

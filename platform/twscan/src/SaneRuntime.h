@@ -1,0 +1,34 @@
+// SANE for the whole process: initialised once, device listing and opening serialised.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace twscan {
+
+struct DeviceEntry {
+    std::string name;
+    std::string vendor;
+    std::string model;
+    std::string type;
+};
+
+class SaneRuntime {
+public:
+    static SaneRuntime& instance();
+
+    bool ready() const { return m_ready; }
+    // Every device SANE finds, local and on the network; may take seconds.
+    std::vector<DeviceEntry> listDevices();
+    // Backends do not promise that listing, opening and closing may overlap.
+    std::mutex& catalogMutex() { return m_catalogMutex; }
+
+private:
+    SaneRuntime();
+
+    bool m_ready = false;
+    std::mutex m_catalogMutex;
+};
+
+} // namespace twscan

@@ -1,0 +1,194 @@
+#include "ScanSession.h"
+
+#include "DeviceOptions.h"
+#include "OperatorNotice.h"
+#include "PageName.h"
+#include "SaneRuntime.h"
+#include "SettingsStore.h"
+#include "TiffPageWriter.h"
+#include "twscan/twscan.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace twscan {
+
+namespace {
+
+// The virtual device of SANE, used when no scanner is found.
+constexpr const char* kVirtualDevice = "test";
+
+void putInt(unsigned char* block, std::size_t offset, std::int64_t value) {
+    const auto v = static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
+    for (int i = 0; i < 4; ++i)
+        block[offset + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void report(PageOutcome outcome) {
+    if (const char* message = operatorMessage(outcome))
+        postOperatorNotice(message);
+}
+
+int bitsOf(ColourMode mode) {
+    switch (mode) {
+    case ColourMode::BlackWhite:
+        return 1;
+    case ColourMode::Grey:
+        return 8;
+    case ColourMode::Colour:
+        return 24;
+    }
+    return 0;
+}
+
+} // namespace
+
+ScanSession& ScanSession::instance() {
+    static ScanSession session;
+    return session;
+}
+
+ScanSession::~ScanSession() {
+    end();
+}
+
+std::unique_ptr<SaneDevice> ScanSession::openDevice() {
+    const ScanSettings settings = SettingsStore::load();
+    std::string name = SettingsStore::chosenDevice(settings);
+    const bool chosen = !name.empty();
+    if (!chosen) {
+        const auto devices = SaneRuntime::instance().listDevices();
+        name = devices.empty() ? kVirtualDevice : devices.front().name;
+    }
+    SANE_Status status = SANE_STATUS_GOOD;
+    auto device = SaneDevice::open(name, status);
+    if (!device) {
+        if (chosen)
+            postOperatorNotice(("The scanner \"" + name +
+                                "\" cannot be found. Check that it is connected, "
+                                "or choose another scanner.")
+                                   .c_str());
+        else
+            report(outcomeOf(status, false));
+        return nullptr;
+    }
+    DeviceOptions options(*device);
+    options.apply(settings);
+    m_mode = options.mode();
+    m_source = options.source();
+    m_area = options.area();
+    const double dpi = options.resolution();
+    m_format = PageFormat{m_mode == ColourMode::BlackWhite, dpi, dpi};
+    return device;
+}
+
+bool ScanSession::start() {
+    end();
+    std::lock_guard lock(m_mutex);
+    auto device = openDevice();
+    if (!device)
+        return false;
+    m_cancelRequested = false;
+    m_saveMilliseconds = 0;
+    m_pageStarted = false;
+    m_paperLeft = true;
+    takeDevice(std::move(device));
+    return true;
+}
+
+void ScanSession::takeDevice(std::unique_ptr<SaneDevice> device) {
+    std::lock_guard cancelLock(m_cancelMutex);
+    m_cancelHandle = device ? device->handle() : nullptr;
+    m_device = std::move(device);
+}
+
+void ScanSession::closeDevice() {
+    takeDevice(nullptr);
+    m_pageStarted = false;
+    m_paperLeft = false;
+}
+
+void ScanSession::cancelRunningPage() {
+    m_cancelRequested = true;
+    std::lock_guard cancelLock(m_cancelMutex);
+    if (m_cancelHandle)
+        sane_cancel(m_cancelHandle);
+}
+
+void ScanSession::end() {
+    cancelRunningPage();
+    std::lock_guard lock(m_mutex);
+    closeDevice();
+}
+
+bool ScanSession::fillInfo(unsigned char* block) {
+    if (!block)
+        return false;
+    std::lock_guard lock(m_mutex);
+    std::memset(block, 0, TWSCAN_INFO_BYTES);
+    if (!m_device)
+        return false;
+    putInt(block, 0, TWSCAN_INFO_MAGIC);
+    putInt(block, 4, static_cast<int>(m_mode));
+    putInt(block, 8, bitsOf(m_mode));
+    putInt(block, 12, std::lround(m_format.xDpi));
+    putInt(block, 16, std::lround(m_format.yDpi));
+    putInt(block, 20, m_source == PaperSource::Feeder ? TWSCAN_SOURCE_FEEDER : TWSCAN_SOURCE_FLATBED);
+    if (m_area) {
+        putInt(block, 24, std::lround(m_area->left * 100));
+        putInt(block, 28, std::lround(m_area->top * 100));
+        putInt(block, 32, std::lround((m_area->left + m_area->width) * 100));
+        putInt(block, 36, std::lround((m_area->top + m_area->height) * 100));
+    }
+    const std::string& name = m_device->name();
+    std::memcpy(block + TWSCAN_INFO_DEVICE_OFFSET, name.data(),
+                std::min<std::size_t>(name.size(), TWSCAN_INFO_DEVICE_BYTES - 1));
+    return true;
+}
+
+bool ScanSession::scanPage(const unsigned char* record) {
+    const auto name = pageNameFromField(record, TWSCAN_NAME_BYTES);
+    if (!name)
+        return false;
+    std::lock_guard lock(m_mutex);
+    if (!m_device || m_cancelRequested)
+        return false;
+    // The file is made before the device starts, so an unwritable folder costs no paper.
+    auto writer = TiffPageWriter::create(*name);
+    if (!writer) {
+        report(PageOutcome::WriteFailed);
+        return false;
+    }
+    PageScanner scanner(*m_device, m_cancelRequested);
+    PageOutcome outcome = scanner.scan(*writer, m_format, m_pageStarted);
+    m_pageStarted = false;
+    if (outcome == PageOutcome::Written && !writer->commit())
+        outcome = PageOutcome::WriteFailed;
+    m_saveMilliseconds = static_cast<float>(writer->busyMilliseconds());
+    if (outcome != PageOutcome::Written || m_source == PaperSource::Flatbed)
+        m_paperLeft = false;
+    report(outcome);
+    return outcome == PageOutcome::Written;
+}
+
+bool ScanSession::havePaper() {
+    std::lock_guard lock(m_mutex);
+    if (!m_device || !m_paperLeft || m_cancelRequested)
+        return false;
+    if (m_source == PaperSource::Flatbed || m_pageStarted)
+        return true;
+    // Only starting the next page tells whether the feeder holds one.
+    const SANE_Status status = m_device->start();
+    if (status == SANE_STATUS_GOOD) {
+        m_pageStarted = true;
+        return true;
+    }
+    const PageOutcome outcome = outcomeOf(status, m_cancelRequested);
+    if (outcome != PageOutcome::NoPaper)
+        m_device->cancel();
+    m_paperLeft = false;
+    report(outcome);
+    return false;
+}
+
+} // namespace twscan

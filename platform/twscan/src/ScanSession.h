@@ -1,0 +1,52 @@
+// The scan that the C interface drives: one open device at a time, its settings, the page that a
+// feeder has already started, and cancellation from any thread.
+#pragma once
+
+#include "PageOutcome.h"
+#include "PageScanner.h"
+#include "SaneDevice.h"
+#include "ScanSettings.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace twscan {
+
+class ScanSession {
+public:
+    static ScanSession& instance();
+    ~ScanSession();
+
+    bool start();
+    bool fillInfo(unsigned char* block);
+    bool scanPage(const unsigned char* record);
+    bool havePaper();
+    float saveMilliseconds() const { return m_saveMilliseconds.load(); }
+    void end();
+
+private:
+    ScanSession() = default;
+    std::unique_ptr<SaneDevice> openDevice();
+    void takeDevice(std::unique_ptr<SaneDevice> device);
+    void closeDevice();
+    void cancelRunningPage();
+
+    std::mutex m_mutex; // one call at a time on the device
+    std::unique_ptr<SaneDevice> m_device;
+    PageFormat m_format;
+    ColourMode m_mode = ColourMode::Colour;
+    PaperSource m_source = PaperSource::Flatbed;
+    std::optional<ScanArea> m_area;
+    bool m_pageStarted = false; // a feeder page was started by havePaper
+    bool m_paperLeft = false;
+
+    // Cancelling must not wait for the page being read, so it has its own lock and flag.
+    std::mutex m_cancelMutex;
+    SANE_Handle m_cancelHandle = nullptr;
+    std::atomic<bool> m_cancelRequested{false};
+    std::atomic<float> m_saveMilliseconds{0};
+};
+
+} // namespace twscan

@@ -1,0 +1,32 @@
+// What the operator chose for later scans: device, colour mode, resolution, paper source, area.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace twscan {
+
+enum class ColourMode { BlackWhite, Grey, Colour };
+enum class PaperSource { Flatbed, Feeder };
+
+// Millimetres from the top-left corner of the device's scan area.
+struct ScanArea {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+struct ScanSettings {
+    std::string device; // SANE device name; empty: none chosen
+    std::optional<ColourMode> mode;
+    std::optional<double> resolution; // dots per inch
+    std::optional<PaperSource> source;
+    std::optional<ScanArea> area; // absent: the device's own default area
+    // Further device options by SANE name, applied as they stand (tests use them to provoke faults).
+    std::vector<std::pair<std::string, std::string>> deviceOptions;
+};
+
+} // namespace twscan

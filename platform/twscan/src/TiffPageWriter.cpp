@@ -1,0 +1,144 @@
+#include "TiffPageWriter.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace twscan {
+
+namespace {
+
+// Uncompressed strips of about this size keep the number of write calls low.
+constexpr std::uint32_t kStripBytes = 256 * 1024;
+
+std::string temporaryPathFor(const std::string& pagePath) {
+    static std::atomic<unsigned> counter{0};
+    const auto slash = pagePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : pagePath.substr(0, slash);
+    const std::string base = slash == std::string::npos ? pagePath : pagePath.substr(slash + 1);
+    return folder + "/." + base + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".part";
+}
+
+class BusyTimer {
+public:
+    explicit BusyTimer(std::chrono::steady_clock::duration& sum)
+        : m_sum(sum), m_start(std::chrono::steady_clock::now()) {}
+    ~BusyTimer() { m_sum += std::chrono::steady_clock::now() - m_start; }
+
+private:
+    std::chrono::steady_clock::duration& m_sum;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+} // namespace
+
+std::unique_ptr<TiffPageWriter> TiffPageWriter::create(const std::string& pagePath) {
+    if (pagePath.empty() || pagePath.back() == '/')
+        return nullptr;
+    std::string tempPath = temporaryPathFor(pagePath);
+    const int fd = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<TiffPageWriter>(new TiffPageWriter(pagePath, std::move(tempPath), fd));
+}
+
+TiffPageWriter::~TiffPageWriter() {
+    if (m_tiff)
+        TIFFClose(m_tiff);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_committed)
+        ::unlink(m_tempPath.c_str());
+}
+
+int TiffPageWriter::onTiffError(TIFF*, void* self, const char*, const char*, va_list) {
+    static_cast<TiffPageWriter*>(self)->m_failed = true;
+    return 1;
+}
+
+bool TiffPageWriter::begin(PageKind kind, std::uint32_t width, std::optional<std::uint32_t> height,
+                           double xDpi, double yDpi) {
+    BusyTimer timer(m_busy);
+    if (m_tiff || width == 0)
+        return false;
+    // libtiff closes the descriptor it is given; ours stays open so that its close reports errors.
+    const int tiffFd = ::dup(m_fd);
+    if (tiffFd < 0)
+        return false;
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffPageWriter::onTiffError, this);
+    TIFFOpenOptionsSetWarningHandlerExtR(
+        options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; }, nullptr);
+    m_tiff = TIFFFdOpenExt(tiffFd, m_tempPath.c_str(), "w", options);
+    TIFFOpenOptionsFree(options);
+    if (!m_tiff) {
+        ::close(tiffFd);
+        return false;
+    }
+    const bool bilevel = kind == PageKind::Bilevel;
+    TIFFSetField(m_tiff, TIFFTAG_IMAGEWIDTH, width);
+    if (height)
+        TIFFSetField(m_tiff, TIFFTAG_IMAGELENGTH, *height);
+    TIFFSetField(m_tiff, TIFFTAG_BITSPERSAMPLE, bilevel ? 1 : 8);
+    TIFFSetField(m_tiff, TIFFTAG_SAMPLESPERPIXEL, kind == PageKind::Colour ? 3 : 1);
+    TIFFSetField(m_tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(m_tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+    TIFFSetField(m_tiff, TIFFTAG_PHOTOMETRIC,
+                 bilevel                  ? PHOTOMETRIC_MINISWHITE
+                 : kind == PageKind::Grey ? PHOTOMETRIC_MINISBLACK
+                                          : PHOTOMETRIC_RGB);
+    TIFFSetField(m_tiff, TIFFTAG_COMPRESSION, bilevel ? COMPRESSION_CCITTFAX4 : COMPRESSION_NONE);
+    // A G4 page is one strip; its height may still grow.
+    const std::uint32_t rowBytes = pageRowBytes(kind, width);
+    const std::uint32_t rowsPerStrip =
+        bilevel ? UINT32_MAX : std::max<std::uint32_t>(1, kStripBytes / rowBytes);
+    TIFFSetField(m_tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    if (xDpi > 0 && yDpi > 0) {
+        TIFFSetField(m_tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(m_tiff, TIFFTAG_XRESOLUTION, static_cast<float>(xDpi));
+        TIFFSetField(m_tiff, TIFFTAG_YRESOLUTION, static_cast<float>(yDpi));
+    }
+    return !m_failed;
+}
+
+bool TiffPageWriter::writeRow(const std::uint8_t* row) {
+    BusyTimer timer(m_busy);
+    if (!m_tiff || m_failed)
+        return false;
+    // libtiff does not change the row; its interface is not const.
+    if (TIFFWriteScanline(m_tiff, const_cast<std::uint8_t*>(row), m_rows, 0) != 1) {
+        m_failed = true;
+        return false;
+    }
+    ++m_rows;
+    return true;
+}
+
+bool TiffPageWriter::closeFile() {
+    const bool flushed = TIFFFlush(m_tiff) == 1 && !m_failed;
+    TIFFClose(m_tiff);
+    m_tiff = nullptr;
+    // The last close of the file reports write errors that were deferred, such as a full disk.
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    return flushed && closed;
+}
+
+bool TiffPageWriter::commit() {
+    BusyTimer timer(m_busy);
+    if (!m_tiff || m_failed || m_rows == 0 || m_committed)
+        return false;
+    if (!closeFile())
+        return false;
+    if (std::rename(m_tempPath.c_str(), m_pagePath.c_str()) != 0)
+        return false;
+    m_committed = true;
+    return true;
+}
+
+} // namespace twscan

@@ -1,0 +1,52 @@
+// Writes one page as a TIFF file through a temporary file in the page's folder; only a complete
+// page is renamed onto the page name.
+#pragma once
+
+#include "RowUnpacker.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+typedef struct tiff TIFF;
+
+namespace twscan {
+
+class TiffPageWriter {
+public:
+    // Nothing when the page's folder cannot be written.
+    static std::unique_ptr<TiffPageWriter> create(const std::string& pagePath);
+    ~TiffPageWriter();
+    TiffPageWriter(const TiffPageWriter&) = delete;
+    TiffPageWriter& operator=(const TiffPageWriter&) = delete;
+
+    // height: nothing when unknown; the page then grows with every row written.
+    bool begin(PageKind kind, std::uint32_t width, std::optional<std::uint32_t> height, double xDpi,
+               double yDpi);
+    bool writeRow(const std::uint8_t* row);
+    // Completes the file and renames it onto the page name.
+    bool commit();
+
+    std::uint32_t rowsWritten() const { return m_rows; }
+    double busyMilliseconds() const { return std::chrono::duration<double, std::milli>(m_busy).count(); }
+
+private:
+    TiffPageWriter(std::string pagePath, std::string tempPath, int fd)
+        : m_pagePath(std::move(pagePath)), m_tempPath(std::move(tempPath)), m_fd(fd) {}
+    bool closeFile();
+    static int onTiffError(TIFF*, void* self, const char*, const char*, va_list);
+
+    std::string m_pagePath;
+    std::string m_tempPath;
+    int m_fd;
+    TIFF* m_tiff = nullptr;
+    bool m_failed = false;
+    bool m_committed = false;
+    std::uint32_t m_rows = 0;
+    std::chrono::steady_clock::duration m_busy{};
+};
+
+} // namespace twscan

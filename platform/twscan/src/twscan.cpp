@@ -1,0 +1,43 @@
+// The library's C interface over the scan session and the two dialogs.
+#include "twscan/twscan.h"
+
+#include "ScanSession.h"
+
+using twscan::ScanSession;
+
+extern "C" {
+
+int TwainSelectSource(int) {
+    return 0;
+}
+
+int TwainSetUI(void) {
+    return 0;
+}
+
+int TwainScanStart(int, int, int, int, int, int, int, int, int, int, int, int, int) {
+    // Stored settings are used whether or not the caller accepted them: this call never shows a window.
+    return ScanSession::instance().start() ? 1 : 0;
+}
+
+int TwainGetDSInfo(void* info) {
+    return ScanSession::instance().fillInfo(static_cast<unsigned char*>(info)) ? 1 : 0;
+}
+
+int TwainScanImage(void* record) {
+    return ScanSession::instance().scanPage(static_cast<const unsigned char*>(record)) ? 1 : 0;
+}
+
+int TwainHavePaper(void) {
+    return ScanSession::instance().havePaper() ? 1 : 0;
+}
+
+float TW_GetSaveTime(void) {
+    return ScanSession::instance().saveMilliseconds();
+}
+
+int TwainScanEnd(void) {
+    ScanSession::instance().end();
+    return 1;
+}
+}

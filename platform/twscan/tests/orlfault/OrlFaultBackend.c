@@ -1,0 +1,310 @@
+/* A SANE backend for tests: one device, "orlfault:0", that delivers good pages and then the fault a
+ * test asks for. SANE's dll backend loads it as libsane-orlfault.so.1 from LD_LIBRARY_PATH when the
+ * dll.conf of SANE_CONFIG_DIR lists "orlfault".
+ *
+ * Read from the environment at every sane_open (so one process can run several cases):
+ *   ORLFAULT_PAGES   good pages before the fault (default 3)
+ *   ORLFAULT_FAULT   none   the feeder is empty after the good pages (SANE_STATUS_NO_DOCS)
+ *                    jam    SANE_STATUS_JAMMED
+ *                    cover  SANE_STATUS_COVER_OPEN
+ *                    io     SANE_STATUS_IO_ERROR
+ *                    gone   the device vanishes: SANE_STATUS_IO_ERROR now and from every later call
+ *                    short  the page ends (SANE_STATUS_EOF) after half of its lines (at read only)
+ *   ORLFAULT_AT      read   the fault hits in the middle of the next page's data (default)
+ *                    start  the fault hits at the next page's sane_start
+ *   ORLFAULT_ABSENT  1: the device is not listed and cannot be opened
+ *   ORLFAULT_READ_DELAY_MS  a slow device: every sane_read waits this long and returns at most 1 KiB
+ * A page is one inch square at the chosen resolution: grey or colour, 8 bits per sample. */
+#include <sane/sane.h>
+#include <sane/saneopts.h>
+
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#define EXPORT __attribute__((visibility("default")))
+
+enum { OPT_COUNT, OPT_MODE, OPT_RESOLUTION, OPT_SOURCE, NUM_OPTIONS };
+enum Fault { FAULT_NONE, FAULT_JAM, FAULT_COVER, FAULT_IO, FAULT_GONE, FAULT_SHORT };
+
+static SANE_String_Const mode_list[] = {SANE_VALUE_SCAN_MODE_GRAY, SANE_VALUE_SCAN_MODE_COLOR, NULL};
+static SANE_String_Const source_list[] = {"Flatbed", "Automatic Document Feeder", NULL};
+static const SANE_Range resolution_range = {50, 600, 1};
+
+static SANE_Option_Descriptor descriptors[NUM_OPTIONS] = {
+    {SANE_NAME_NUM_OPTIONS,
+     SANE_TITLE_NUM_OPTIONS,
+     SANE_DESC_NUM_OPTIONS,
+     SANE_TYPE_INT,
+     SANE_UNIT_NONE,
+     sizeof(SANE_Word),
+     SANE_CAP_SOFT_DETECT,
+     SANE_CONSTRAINT_NONE,
+     {NULL}},
+    {SANE_NAME_SCAN_MODE,
+     SANE_TITLE_SCAN_MODE,
+     SANE_DESC_SCAN_MODE,
+     SANE_TYPE_STRING,
+     SANE_UNIT_NONE,
+     16,
+     SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT,
+     SANE_CONSTRAINT_STRING_LIST,
+     {.string_list = mode_list}},
+    {SANE_NAME_SCAN_RESOLUTION,
+     SANE_TITLE_SCAN_RESOLUTION,
+     SANE_DESC_SCAN_RESOLUTION,
+     SANE_TYPE_INT,
+     SANE_UNIT_DPI,
+     sizeof(SANE_Word),
+     SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT,
+     SANE_CONSTRAINT_RANGE,
+     {.range = &resolution_range}},
+    {SANE_NAME_SCAN_SOURCE,
+     SANE_TITLE_SCAN_SOURCE,
+     SANE_DESC_SCAN_SOURCE,
+     SANE_TYPE_STRING,
+     SANE_UNIT_NONE,
+     32,
+     SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT,
+     SANE_CONSTRAINT_STRING_LIST,
+     {.string_list = source_list}},
+};
+
+static const SANE_Device device = {"0", "Orl", "fault injector", "virtual device"};
+static const SANE_Device* device_list[] = {&device, NULL};
+static const SANE_Device* empty_list[] = {NULL};
+
+struct Scanner {
+    int colour;
+    SANE_Word resolution;
+    int feeder;
+    int good_pages;
+    enum Fault fault;
+    int fault_at_start;
+    int pages_started;
+    int gone;
+    _Atomic int scanning; /* cleared by sane_cancel from any thread */
+    size_t page_bytes;
+    size_t delivered;
+    int read_delay_ms;
+};
+
+static int env_flag(const char* name) {
+    const char* v = getenv(name);
+    return v && strcmp(v, "1") == 0;
+}
+
+static enum Fault env_fault(void) {
+    static const char* names[] = {"none", "jam", "cover", "io", "gone", "short"};
+    const char* v = getenv("ORLFAULT_FAULT");
+    for (int i = 0; v && i < 6; ++i)
+        if (strcmp(v, names[i]) == 0)
+            return (enum Fault)i;
+    return FAULT_NONE;
+}
+
+static SANE_Status fault_status(enum Fault f) {
+    switch (f) {
+    case FAULT_JAM:
+        return SANE_STATUS_JAMMED;
+    case FAULT_COVER:
+        return SANE_STATUS_COVER_OPEN;
+    case FAULT_IO:
+    case FAULT_GONE:
+        return SANE_STATUS_IO_ERROR;
+    case FAULT_SHORT:
+        return SANE_STATUS_EOF;
+    default:
+        return SANE_STATUS_NO_DOCS;
+    }
+}
+
+static int faulty_page(const struct Scanner* s) {
+    return s->pages_started > s->good_pages;
+}
+
+EXPORT SANE_Status sane_orlfault_init(SANE_Int* version_code, SANE_Auth_Callback authorize) {
+    (void)authorize;
+    if (version_code)
+        *version_code = SANE_VERSION_CODE(SANE_CURRENT_MAJOR, SANE_CURRENT_MINOR, 0);
+    return SANE_STATUS_GOOD;
+}
+
+EXPORT void sane_orlfault_exit(void) {}
+
+EXPORT SANE_Status sane_orlfault_get_devices(const SANE_Device*** list, SANE_Bool local_only) {
+    (void)local_only;
+    *list = env_flag("ORLFAULT_ABSENT") ? empty_list : device_list;
+    return SANE_STATUS_GOOD;
+}
+
+EXPORT SANE_Status sane_orlfault_open(SANE_String_Const name, SANE_Handle* handle) {
+    if (env_flag("ORLFAULT_ABSENT") || (name[0] && strcmp(name, device.name) != 0))
+        return SANE_STATUS_INVAL;
+    struct Scanner* s = calloc(1, sizeof *s);
+    if (!s)
+        return SANE_STATUS_NO_MEM;
+    const char* pages = getenv("ORLFAULT_PAGES");
+    s->good_pages = pages ? atoi(pages) : 3;
+    s->fault = env_fault();
+    const char* at = getenv("ORLFAULT_AT");
+    s->fault_at_start = at && strcmp(at, "start") == 0;
+    const char* delay = getenv("ORLFAULT_READ_DELAY_MS");
+    s->read_delay_ms = delay ? atoi(delay) : 0;
+    s->resolution = 100;
+    *handle = s;
+    return SANE_STATUS_GOOD;
+}
+
+EXPORT void sane_orlfault_close(SANE_Handle handle) {
+    free(handle);
+}
+
+EXPORT const SANE_Option_Descriptor* sane_orlfault_get_option_descriptor(SANE_Handle handle,
+                                                                         SANE_Int option) {
+    (void)handle;
+    return option >= 0 && option < NUM_OPTIONS ? &descriptors[option] : NULL;
+}
+
+static SANE_Status get_option(struct Scanner* s, SANE_Int option, void* value) {
+    switch (option) {
+    case OPT_COUNT:
+        *(SANE_Word*)value = NUM_OPTIONS;
+        return SANE_STATUS_GOOD;
+    case OPT_MODE:
+        strcpy(value, mode_list[s->colour]);
+        return SANE_STATUS_GOOD;
+    case OPT_RESOLUTION:
+        *(SANE_Word*)value = s->resolution;
+        return SANE_STATUS_GOOD;
+    case OPT_SOURCE:
+        strcpy(value, source_list[s->feeder]);
+        return SANE_STATUS_GOOD;
+    default:
+        return SANE_STATUS_INVAL;
+    }
+}
+
+static int index_in(SANE_String_Const* list, const char* value) {
+    for (int i = 0; list[i]; ++i)
+        if (strcmp(list[i], value) == 0)
+            return i;
+    return -1;
+}
+
+static SANE_Status set_option(struct Scanner* s, SANE_Int option, void* value) {
+    int i;
+    switch (option) {
+    case OPT_MODE:
+        if ((i = index_in(mode_list, value)) < 0)
+            return SANE_STATUS_INVAL;
+        s->colour = i;
+        return SANE_STATUS_GOOD;
+    case OPT_RESOLUTION: {
+        SANE_Word r = *(SANE_Word*)value;
+        if (r < resolution_range.min || r > resolution_range.max)
+            return SANE_STATUS_INVAL;
+        s->resolution = r;
+        return SANE_STATUS_GOOD;
+    }
+    case OPT_SOURCE:
+        if ((i = index_in(source_list, value)) < 0)
+            return SANE_STATUS_INVAL;
+        s->feeder = i;
+        return SANE_STATUS_GOOD;
+    default:
+        return SANE_STATUS_INVAL;
+    }
+}
+
+EXPORT SANE_Status sane_orlfault_control_option(SANE_Handle handle, SANE_Int option, SANE_Action action,
+                                                void* value, SANE_Int* info) {
+    struct Scanner* s = handle;
+    if (info)
+        *info = 0;
+    if (s->gone)
+        return SANE_STATUS_IO_ERROR;
+    if (s->scanning)
+        return SANE_STATUS_DEVICE_BUSY;
+    if (action == SANE_ACTION_GET_VALUE)
+        return get_option(s, option, value);
+    if (action == SANE_ACTION_SET_VALUE)
+        return set_option(s, option, value);
+    return SANE_STATUS_UNSUPPORTED;
+}
+
+EXPORT SANE_Status sane_orlfault_get_parameters(SANE_Handle handle, SANE_Parameters* p) {
+    struct Scanner* s = handle;
+    if (s->gone)
+        return SANE_STATUS_IO_ERROR;
+    p->format = s->colour ? SANE_FRAME_RGB : SANE_FRAME_GRAY;
+    p->last_frame = SANE_TRUE;
+    p->depth = 8;
+    p->pixels_per_line = s->resolution;
+    p->lines = s->resolution;
+    p->bytes_per_line = s->resolution * (s->colour ? 3 : 1);
+    return SANE_STATUS_GOOD;
+}
+
+EXPORT SANE_Status sane_orlfault_start(SANE_Handle handle) {
+    struct Scanner* s = handle;
+    if (s->gone)
+        return SANE_STATUS_IO_ERROR;
+    s->pages_started++;
+    if (faulty_page(s) && (s->fault == FAULT_NONE || (s->fault_at_start && s->fault != FAULT_SHORT))) {
+        s->gone = s->fault == FAULT_GONE;
+        return fault_status(s->fault);
+    }
+    s->scanning = 1;
+    s->page_bytes = (size_t)s->resolution * (size_t)s->resolution * (s->colour ? 3u : 1u);
+    s->delivered = 0;
+    return SANE_STATUS_GOOD;
+}
+
+EXPORT SANE_Status sane_orlfault_read(SANE_Handle handle, SANE_Byte* data, SANE_Int max_length,
+                                      SANE_Int* length) {
+    struct Scanner* s = handle;
+    *length = 0;
+    if (s->gone)
+        return SANE_STATUS_IO_ERROR;
+    if (!s->scanning)
+        return SANE_STATUS_CANCELLED;
+    const size_t end = faulty_page(s) ? s->page_bytes / 2 : s->page_bytes;
+    if (s->delivered >= end) {
+        s->scanning = 0;
+        if (!faulty_page(s))
+            return SANE_STATUS_EOF;
+        s->gone = s->fault == FAULT_GONE;
+        return fault_status(s->fault);
+    }
+    size_t n = end - s->delivered;
+    if (n > (size_t)max_length)
+        n = (size_t)max_length;
+    if (s->read_delay_ms > 0) {
+        const struct timespec pause = {s->read_delay_ms / 1000, (s->read_delay_ms % 1000) * 1000000L};
+        nanosleep(&pause, NULL);
+        if (n > 1024)
+            n = 1024;
+    }
+    for (size_t i = 0; i < n; ++i)
+        data[i] = (SANE_Byte)((s->delivered + i) * 7);
+    s->delivered += n;
+    *length = (SANE_Int)n;
+    return SANE_STATUS_GOOD;
+}
+
+EXPORT void sane_orlfault_cancel(SANE_Handle handle) {
+    struct Scanner* s = handle;
+    s->scanning = 0;
+}
+
+EXPORT SANE_Status sane_orlfault_set_io_mode(SANE_Handle handle, SANE_Bool non_blocking) {
+    (void)handle;
+    return non_blocking ? SANE_STATUS_UNSUPPORTED : SANE_STATUS_GOOD;
+}
+
+EXPORT SANE_Status sane_orlfault_get_select_fd(SANE_Handle handle, SANE_Int* fd) {
+    (void)handle;
+    (void)fd;
+    return SANE_STATUS_UNSUPPORTED;
+}

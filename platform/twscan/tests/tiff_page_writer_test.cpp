@@ -1,0 +1,71 @@
+#include "ScanTestSupport.h"
+#include "TiffPageWriter.h"
+
+#include <tiffio.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using twscan::PageKind;
+using twscan::TiffPageWriter;
+using namespace twscan::test;
+
+TEST(TiffPageWriter, BilevelPageIsG4MinIsWhiteWithInkWhereBitsAreSet) {
+    ScratchFolder folder;
+    const std::string path = folder.pagePath(1);
+    auto writer = TiffPageWriter::create(path);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->begin(PageKind::Bilevel, 16, 3, 300, 200));
+    const std::uint8_t rows[3][2] = {{0xFF, 0x00}, {0x0F, 0xF0}, {0x00, 0x01}};
+    for (const auto& row : rows)
+        ASSERT_TRUE(writer->writeRow(row));
+    ASSERT_TRUE(writer->commit());
+    EXPECT_GT(writer->busyMilliseconds(), 0.0);
+
+    const TiffPage page = readTiffPage(path);
+    ASSERT_TRUE(page.ok);
+    EXPECT_EQ(page.compression, COMPRESSION_CCITTFAX4);
+    EXPECT_EQ(page.photometric, PHOTOMETRIC_MINISWHITE);
+    EXPECT_EQ(page.bitsPerSample, 1);
+    EXPECT_FLOAT_EQ(page.xDpi, 300);
+    EXPECT_FLOAT_EQ(page.yDpi, 200);
+    ASSERT_EQ(page.height, 3u);
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(page.rows[y], (std::vector<std::uint8_t>{rows[y][0], rows[y][1]})) << y;
+}
+
+TEST(TiffPageWriter, PageOfUnknownHeightGrowsWithItsRows) {
+    for (const PageKind kind : {PageKind::Bilevel, PageKind::Grey, PageKind::Colour}) {
+        ScratchFolder folder;
+        auto writer = TiffPageWriter::create(folder.pagePath(1));
+        ASSERT_TRUE(writer->begin(kind, 40, std::nullopt, 100, 100));
+        std::vector<std::uint8_t> row(twscan::pageRowBytes(kind, 40));
+        for (int y = 0; y < 777; ++y) {
+            std::fill(row.begin(), row.end(), static_cast<std::uint8_t>(y));
+            ASSERT_TRUE(writer->writeRow(row.data()));
+        }
+        ASSERT_TRUE(writer->commit());
+        const TiffPage page = readTiffPage(folder.pagePath(1));
+        ASSERT_TRUE(page.ok);
+        ASSERT_EQ(page.height, 777u);
+        EXPECT_EQ(page.rows[500][0], static_cast<std::uint8_t>(500));
+    }
+}
+
+TEST(TiffPageWriter, NothingCarriesThePageNameUntilCommit) {
+    ScratchFolder folder;
+    {
+        auto writer = TiffPageWriter::create(folder.pagePath(1));
+        ASSERT_TRUE(writer->begin(PageKind::Grey, 10, 10, 0, 0));
+        const std::vector<std::uint8_t> row(10, 7);
+        ASSERT_TRUE(writer->writeRow(row.data()));
+        EXPECT_EQ(folder.pageFiles().size(), 1u);
+        EXPECT_EQ(folder.pageFiles()[0][0], '.');
+    }
+    // Abandoned: the temporary file is gone and no page appeared.
+    EXPECT_TRUE(folder.pageFiles().empty());
+    EXPECT_FALSE(TiffPageWriter::create(folder.pagesFolder() + "/missing/00001.tif"));
+}
+
+} // namespace
