@@ -12,7 +12,7 @@ public:
     COrlEditView();
 
 protected:
-    virtual ~COrlEditView();
+    ~COrlEditView() override;
 
 public:
     // Applies the view's font and replaces the text with the file's; never raises.
@@ -22,7 +22,7 @@ public:
     int FontWR(int nValue);
 
 protected:
-    virtual void OnDraw(CDC* pDC);
+    void OnDraw(CDC* pDC) override;
 
     // Nothing in the library sets it: the edit control keeps its default font.
     CFont* m_pFont;

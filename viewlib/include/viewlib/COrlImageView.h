@@ -11,7 +11,7 @@ class ORLVIEW_API COrlImageView : public CScrollView {
 
 protected:
     COrlImageView();
-    virtual ~COrlImageView();
+    ~COrlImageView() override;
 
 public:
     // 1 when the path was not shown since the last clearing, 0 when it was. Loads at zoom 1.0 without
@@ -37,8 +37,8 @@ public:
     void InitImage();
 
 protected:
-    virtual void OnDraw(CDC* pDC);
-    virtual void OnInitialUpdate();
+    void OnDraw(CDC* pDC) override;
+    void OnInitialUpdate() override;
 
     CRect m_rcImage;
     float m_fZoom;

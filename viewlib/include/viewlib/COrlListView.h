@@ -9,9 +9,9 @@ class ORLVIEW_API COrlListView : public CListView {
 
 protected:
     COrlListView();
-    virtual ~COrlListView();
+    ~COrlListView() override;
 
-    virtual void OnDraw(CDC* pDC);
+    void OnDraw(CDC* pDC) override;
 
     DECLARE_MESSAGE_MAP()
 };

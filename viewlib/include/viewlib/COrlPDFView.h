@@ -11,7 +11,7 @@ public:
     COrlPDFView();
 
 protected:
-    virtual ~COrlPDFView();
+    ~COrlPDFView() override;
 
 public:
     // (Re)creates the control over the client area; tells the user when no PDF control is installed.
@@ -23,7 +23,7 @@ public:
 
 protected:
     void OnSize(UINT nType, int cx, int cy);
-    virtual void OnDraw(CDC* pDC);
+    void OnDraw(CDC* pDC) override;
 
     COleDispatchDriver m_driver;
     CWnd m_wndControl;

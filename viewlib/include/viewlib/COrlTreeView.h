@@ -9,9 +9,9 @@ class ORLVIEW_API COrlTreeView : public CTreeView {
 
 protected:
     COrlTreeView();
-    virtual ~COrlTreeView();
+    ~COrlTreeView() override;
 
-    virtual void OnDraw(CDC* pDC);
+    void OnDraw(CDC* pDC) override;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -11,7 +11,7 @@ class ORLVIEW_API CThumbnailView : public CScrollView {
 
 protected:
     CThumbnailView();
-    virtual ~CThumbnailView();
+    ~CThumbnailView() override;
 
 public:
     // Appends a thumbnail of the file (an empty row when it cannot be read) and selects it.
@@ -24,10 +24,10 @@ public:
     void Draw(CDC* pDC);
 
 protected:
-    virtual void OnDraw(CDC* pDC);
-    virtual void OnInitialUpdate();
+    void OnDraw(CDC* pDC) override;
+    void OnInitialUpdate() override;
     // The strip repaints itself on every change; document updates are ignored.
-    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
 
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);

@@ -1,0 +1,38 @@
+// What the view tests share: a Qt application, a host window to put views in, image files written
+// with Qt, and the colours of the views' rendered pixels.
+#pragma once
+
+#include <classlib/Afx.h>
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace ViewFixtures {
+
+inline const QColor kGrey(212, 208, 200);
+
+void EnsureApplication();
+
+// A PNG file of the given size in one colour, with an optional 10x10 square of another colour in its
+// bottom-right corner.
+QString WriteImage(const QTemporaryDir& dir, const QString& name, int width, int height, QColor fill,
+                   QColor corner = QColor());
+
+// What the window shows now: its client area painted afresh.
+QImage Shown(CWnd& window);
+
+// A top-level window to hold the views under test; destroyed with the fixture.
+class HostWindow {
+public:
+    HostWindow();
+    ~HostWindow();
+    CWnd* operator->() { return &m_window; }
+    CWnd* get() { return &m_window; }
+
+private:
+    CWnd m_window;
+};
+
+} // namespace ViewFixtures
