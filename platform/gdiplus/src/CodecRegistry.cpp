@@ -1,6 +1,9 @@
 #include "CodecRegistry.h"
 
+#include "BmpCodec.h"
+#include "GifCodec.h"
 #include "JpegCodec.h"
+#include "PngCodec.h"
 #include "TiffCodec.h"
 
 #include <array>
@@ -18,12 +21,19 @@ constexpr CLSID encoderClsid(std::uint32_t first) {
 
 // In the order GDI+ lists its encoders.
 const std::array kEntries{
+    CodecRegistry::Entry{encoderClsid(0x557cf400), ImageFormatBMP, u"Built-in BMP Codec", u"BMP",
+                         u"*.BMP;*.DIB;*.RLE", u"image/bmp", BmpCodec::matches, BmpCodec::decode,
+                         BmpCodec::encode},
     CodecRegistry::Entry{encoderClsid(0x557cf401), ImageFormatJPEG, u"Built-in JPEG Codec", u"JPEG",
                          u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg", JpegCodec::matches, JpegCodec::decode,
                          JpegCodec::encode},
+    CodecRegistry::Entry{encoderClsid(0x557cf402), ImageFormatGIF, u"Built-in GIF Codec", u"GIF", u"*.GIF",
+                         u"image/gif", GifCodec::matches, GifCodec::decode, GifCodec::encode},
     CodecRegistry::Entry{encoderClsid(0x557cf405), ImageFormatTIFF, u"Built-in TIFF Codec", u"TIFF",
                          u"*.TIF;*.TIFF", u"image/tiff", TiffCodec::matches, TiffCodec::decode,
                          TiffCodec::encode},
+    CodecRegistry::Entry{encoderClsid(0x557cf406), ImageFormatPNG, u"Built-in PNG Codec", u"PNG", u"*.PNG",
+                         u"image/png", PngCodec::matches, PngCodec::decode, PngCodec::encode},
 };
 
 std::size_t textUnits(const WCHAR* text) {

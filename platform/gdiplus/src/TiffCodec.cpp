@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace orl::gdiplus {
@@ -104,6 +106,40 @@ struct PageLayout {
         return bitsPerSample == 1 ? PixelFormat1bppIndexed : PixelFormat8bppIndexed;
     }
 };
+
+// Walks the chain of first-level directories from the header. Nothing when a directory points
+// back into the chain: libtiff only warns about such loops, and we refuse the file.
+std::optional<tdir_t> countPages(const Bytes& file) {
+    const bool big = file.size() >= 4 && file[0] == 'M';
+    const auto read = [&](uint64_t offset, unsigned size) -> std::optional<uint64_t> {
+        if (offset > file.size() || size > file.size() - offset)
+            return std::nullopt;
+        uint64_t value = 0;
+        for (unsigned i = 0; i < size; ++i)
+            value = (value << 8) | file[offset + (big ? i : size - 1 - i)];
+        return value;
+    };
+    const auto version = read(2, 2);
+    if (!version)
+        return std::nullopt;
+    const bool bigTiff = *version == 43;
+    const unsigned offsetSize = bigTiff ? 8 : 4;
+    const unsigned countSize = bigTiff ? 8 : 2;
+    const unsigned entrySize = bigTiff ? 20 : 12;
+    std::set<uint64_t> seen;
+    auto next = read(bigTiff ? 8 : 4, offsetSize);
+    tdir_t pages = 0;
+    while (next && *next != 0 && pages < kMaxPages) {
+        if (!seen.insert(*next).second)
+            return std::nullopt;
+        const auto entries = read(*next, countSize);
+        if (!entries)
+            break;
+        ++pages;
+        next = read(*next + countSize + *entries * entrySize, offsetSize);
+    }
+    return pages;
+}
 
 ARGB rgb(unsigned r, unsigned g, unsigned b) {
     return 0xFF000000u | (r << 16) | (g << 8) | b;
@@ -377,9 +413,8 @@ Status TiffCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitm
     const TiffHandle tif = openTiff(stream, "r", errors);
     if (!tif)
         return errors.failed ? GenericError : OutOfMemory;
-    // libtiff reports a directory chain that loops back on itself as an error while counting.
-    const tdir_t pages = TIFFNumberOfDirectories(tif.get());
-    if (errors.failed || pages == 0 || pages > kMaxPages || !TIFFSetDirectory(tif.get(), 0))
+    const auto pages = countPages(*file);
+    if (errors.failed || !pages || *pages == 0)
         return GenericError;
     const PageLayout page = PageLayout::read(tif.get());
     if (!ImageLimits::acceptable(page.width, page.height))
@@ -390,7 +425,7 @@ Status TiffCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitm
     if (status != Ok)
         return status;
     setResolution(tif.get(), *image);
-    image->setFrames(FrameDimensionPage, pages);
+    image->setFrames(FrameDimensionPage, *pages);
     out = std::move(image);
     return Ok;
 }
