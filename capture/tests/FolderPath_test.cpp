@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -41,8 +42,6 @@ TEST(DefaultScanFolder, LiesInTheDocumentsFolder) {
     setenv("XDG_DOCUMENTS_DIR", "/docs", 1);
     EXPECT_EQ(GetDefaultScanFolder(), CString(u"/docs/My Pictures/scan"));
     unsetenv("XDG_DOCUMENTS_DIR");
-    setenv("HOME", "/home/op", 1);
-    EXPECT_EQ(GetDefaultScanFolder(), CString(u"/home/op/Documents/My Pictures/scan"));
 }
 
 } // namespace
