@@ -1,9 +1,9 @@
 #include "ScanSession.h"
 
+#include "DeviceChoice.h"
 #include "DeviceOptions.h"
 #include "OperatorNotice.h"
 #include "PageName.h"
-#include "SaneRuntime.h"
 #include "SettingsStore.h"
 #include "TiffPageWriter.h"
 #include "twscan/twscan.h"
@@ -14,9 +14,6 @@
 namespace twscan {
 
 namespace {
-
-// The virtual device of SANE, used when no scanner is found.
-constexpr const char* kVirtualDevice = "test";
 
 void putInt(unsigned char* block, std::size_t offset, std::int64_t value) {
     const auto v = static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
@@ -54,19 +51,14 @@ ScanSession::~ScanSession() {
 
 std::unique_ptr<SaneDevice> ScanSession::openDevice() {
     const ScanSettings settings = SettingsStore::load();
-    std::string name = SettingsStore::chosenDevice(settings);
-    const bool chosen = !name.empty();
-    if (!chosen) {
-        const auto devices = SaneRuntime::instance().listDevices();
-        name = devices.empty() ? kVirtualDevice : devices.front().name;
-    }
+    const DeviceChoice choice = chooseDevice(settings);
     SANE_Status status = SANE_STATUS_GOOD;
-    auto device = SaneDevice::open(name, status);
+    auto device = SaneDevice::open(choice.name, status);
     if (!device) {
-        if (chosen)
-            postOperatorNotice(("The scanner \"" + name +
-                                "\" cannot be found. Check that it is connected, "
-                                "or choose another scanner.")
+        // A remembered device that is gone is reported at once, not searched for.
+        if (choice.named)
+            postOperatorNotice(("The scanner \"" + choice.name +
+                                "\" cannot be found. Check that it is connected, or choose another scanner.")
                                    .c_str());
         else
             report(outcomeOf(status, false));

@@ -2,17 +2,19 @@
 #include "twscan/twscan.h"
 
 #include "ScanSession.h"
+#include "SettingsDialog.h"
+#include "SourceDialog.h"
 
 using twscan::ScanSession;
 
 extern "C" {
 
 int TwainSelectSource(int) {
-    return 0;
+    return twscan::SourceDialog::run() ? 1 : 0;
 }
 
 int TwainSetUI(void) {
-    return 0;
+    return twscan::SettingsDialog::run() ? 1 : 0;
 }
 
 int TwainScanStart(int, int, int, int, int, int, int, int, int, int, int, int, int) {

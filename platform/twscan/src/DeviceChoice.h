@@ -1,0 +1,21 @@
+// Which device a scan or the settings dialog uses.
+#pragma once
+
+#include "ScanSettings.h"
+
+#include <string>
+
+namespace twscan {
+
+// SANE's virtual device, offered always and used when no scanner is found.
+inline constexpr const char* kVirtualDevice = "test";
+
+struct DeviceChoice {
+    std::string name;
+    bool named = false; // by the environment or the settings file, rather than found
+};
+
+// The environment's device, else the settings file's, else the first SANE finds, else the virtual one.
+DeviceChoice chooseDevice(const ScanSettings& settings);
+
+} // namespace twscan
