@@ -15,15 +15,20 @@ namespace {
 
 constexpr double kMetresPerInch = 0.0254;
 
-// A channel under an arbitrary mask, scaled to eight bits.
+// A channel under an arbitrary mask, widened to eight bits by repeating its bits (5-bit 0x1F
+// becomes 0xFF, 3 becomes 0x18) as Windows does.
 BYTE channel(DWORD pixel, DWORD mask) {
     if (mask == 0)
         return 0;
     const int shift = std::countr_zero(mask);
-    const int bits = std::popcount(mask >> shift);
+    const int bits = std::countr_one(mask >> shift);
     const DWORD value = (pixel & mask) >> shift;
-    const DWORD maximum = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
-    return static_cast<BYTE>((static_cast<std::uint64_t>(value) * 255 + maximum / 2) / maximum);
+    if (bits >= 8)
+        return static_cast<BYTE>(value >> (bits - 8));
+    unsigned widened = value << (8 - bits);
+    for (int filled = bits; filled < 8; filled *= 2)
+        widened |= widened >> filled;
+    return static_cast<BYTE>(widened);
 }
 
 void unpackMasked(const BmpHeader& h, const BYTE* source, BYTE* target) {

@@ -42,8 +42,11 @@ struct Header {
 };
 
 // One set of libpng transformations per target format; all plain libpng calls.
-void toIndexed(png_structp png, png_infop) {
-    png_set_packing(png);
+void toIndexed(png_structp png, png_infop info) {
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE) {
+        png_set_packing(png);
+        return;
+    }
     png_set_expand_gray_1_2_4_to_8(png);
     png_set_scale_16(png);
 }

@@ -157,9 +157,9 @@ std::vector<ARGB> colormapOf(TIFF* tif, uint16_t bitsPerSample) {
     bool eightBit = true;
     for (std::size_t i = 0; i < count; ++i)
         eightBit = eightBit && red[i] < 256 && green[i] < 256 && blue[i] < 256;
-    const int shift = eightBit ? 0 : 8;
+    const auto level = [eightBit](uint16_t v) { return eightBit ? v : (v + 128u) / 257u; };
     for (std::size_t i = 0; i < count; ++i)
-        palette[i] = rgb(red[i] >> shift, green[i] >> shift, blue[i] >> shift);
+        palette[i] = rgb(level(red[i]), level(green[i]), level(blue[i]));
     return palette;
 }
 
@@ -206,7 +206,7 @@ void unpackRow(const PageLayout& page, const BYTE* source, BYTE* target) {
         for (uint32_t i = 0; i < width; ++i) {
             uint16_t v;
             std::memcpy(&v, source + 2 * i, 2);
-            target[i] = static_cast<BYTE>(v >> 8);
+            target[i] = static_cast<BYTE>((v + 128u) / 257u);
         }
         return;
     }

@@ -1,0 +1,117 @@
+#include "GdiPlusTestSupport.h"
+
+#include <cstring>
+#include <unistd.h>
+
+namespace orl::gdiplus::test {
+
+std::uint64_t Pixels::hash() const {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (BYTE b : bytes) {
+        h ^= b;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+void GdiPlusTest::SetUp() {
+    const GdiplusStartupInput input{1, nullptr, FALSE, FALSE};
+    ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
+    std::string pattern = (std::filesystem::temp_directory_path() / "orlgdip-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    tempDir_ = pattern;
+}
+
+void GdiPlusTest::TearDown() {
+    std::filesystem::remove_all(tempDir_);
+    GdiplusShutdown(token_);
+}
+
+std::u16string widen(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+std::string dataPath(const std::string& relative) {
+    return std::string(ORL_GDIPLUS_TEST_DATA) + "/" + relative;
+}
+
+GpBitmap* asBitmap(const ImagePtr& image) {
+    return static_cast<GpBitmap*>(image.get());
+}
+
+ImagePtr loadBitmap(const std::string& path, Status* status) {
+    GpBitmap* bitmap = nullptr;
+    const Status result = GdipCreateBitmapFromFile(widen(path).c_str(), &bitmap);
+    if (status)
+        *status = result;
+    return ImagePtr(result == Ok ? bitmap : nullptr);
+}
+
+ImagePtr bitmapFromPixels(UINT width, UINT height, PixelFormat format, std::vector<BYTE>& pixels,
+                          INT stride) {
+    GpBitmap* bitmap = nullptr;
+    EXPECT_EQ(GdipCreateBitmapFromScan0(width, height, stride, format, pixels.data(), &bitmap), Ok);
+    return ImagePtr(bitmap);
+}
+
+Status lockCopy(GpImage* image, PixelFormat format, Pixels& out) {
+    auto* bitmap = static_cast<GpBitmap*>(image);
+    BitmapData data{};
+    const Status status = GdipBitmapLockBits(bitmap, nullptr, ImageLockModeRead, format, &data);
+    if (status != Ok)
+        return status;
+    out.width = data.Width;
+    out.height = data.Height;
+    out.format = data.PixelFormat;
+    out.rowBytes = (std::size_t{data.Width} * GetPixelFormatSize(format) + 7) / 8;
+    out.bytes.resize(out.rowBytes * data.Height);
+    for (UINT y = 0; y < data.Height; ++y)
+        std::memcpy(&out.bytes[y * out.rowBytes],
+                    static_cast<BYTE*>(data.Scan0) + std::ptrdiff_t{data.Stride} * y, out.rowBytes);
+    return GdipBitmapUnlockBits(bitmap, &data);
+}
+
+PixelFormat formatOf(GpImage* image) {
+    PixelFormat format = 0;
+    EXPECT_EQ(GdipGetImagePixelFormat(image, &format), Ok);
+    return format;
+}
+
+std::vector<ARGB> paletteOf(GpImage* image) {
+    INT size = 0;
+    EXPECT_EQ(GdipGetImagePaletteSize(image, &size), Ok);
+    std::vector<BYTE> block(static_cast<std::size_t>(size));
+    auto* palette = reinterpret_cast<ColorPalette*>(block.data());
+    EXPECT_EQ(GdipGetImagePalette(image, palette, size), Ok);
+    return std::vector<ARGB>(palette->Entries, palette->Entries + palette->Count);
+}
+
+CLSID encoderClsid(const std::u16string& mimeType) {
+    UINT count = 0;
+    UINT size = 0;
+    EXPECT_EQ(GdipGetImageEncodersSize(&count, &size), Ok);
+    std::vector<BYTE> block(size);
+    auto* codecs = reinterpret_cast<ImageCodecInfo*>(block.data());
+    EXPECT_EQ(GdipGetImageEncoders(count, size, codecs), Ok);
+    for (UINT i = 0; i < count; ++i)
+        if (mimeType == codecs[i].MimeType)
+            return codecs[i].Clsid;
+    ADD_FAILURE() << "no encoder for the MIME type";
+    return {};
+}
+
+Status save(GpImage* image, const std::filesystem::path& path, const std::u16string& mimeType,
+            const EncoderParameters* parameters) {
+    const CLSID clsid = encoderClsid(mimeType);
+    return GdipSaveImageToFile(image, widen(path.string()).c_str(), &clsid, parameters);
+}
+
+SingleParameter::SingleParameter(const GUID& category, ULONG v) : value(v) {
+    list.Count = 1;
+    list.Parameter[0].Guid = category;
+    list.Parameter[0].NumberOfValues = 1;
+    list.Parameter[0].Type = EncoderParameterValueTypeLong;
+    list.Parameter[0].Value = &value;
+}
+
+} // namespace orl::gdiplus::test

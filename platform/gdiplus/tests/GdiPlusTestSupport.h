@@ -1,0 +1,70 @@
+// Shared helpers of the imaging API tests: a fixture that starts the library, owned image handles,
+// pixel copies and hashes, encoder lookup, test data and temporary folders.
+#pragma once
+
+#include <gdiplus/GdiPlusFlat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orl::gdiplus::test {
+
+using namespace Gdiplus;
+
+struct ImageDeleter {
+    void operator()(GpImage* image) const { GdipDisposeImage(image); }
+};
+using ImagePtr = std::unique_ptr<GpImage, ImageDeleter>;
+
+struct Pixels {
+    UINT width = 0;
+    UINT height = 0;
+    PixelFormat format = 0;
+    std::size_t rowBytes = 0;
+    std::vector<BYTE> bytes; // rows packed without padding
+
+    const BYTE* row(UINT y) const { return &bytes[y * rowBytes]; }
+    std::uint64_t hash() const;
+};
+
+class GdiPlusTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path tempDir() const { return tempDir_; }
+
+private:
+    ULONG_PTR token_ = 0;
+    std::filesystem::path tempDir_;
+};
+
+std::u16string widen(const std::string& text);
+std::string dataPath(const std::string& relative);
+GpBitmap* asBitmap(const ImagePtr& image);
+
+// Null (and the status in `status`) when the file does not load.
+ImagePtr loadBitmap(const std::string& path, Status* status = nullptr);
+ImagePtr bitmapFromPixels(UINT width, UINT height, PixelFormat format, std::vector<BYTE>& pixels, INT stride);
+Status lockCopy(GpImage* image, PixelFormat format, Pixels& out);
+PixelFormat formatOf(GpImage* image);
+std::vector<ARGB> paletteOf(GpImage* image);
+CLSID encoderClsid(const std::u16string& mimeType);
+Status save(GpImage* image, const std::filesystem::path& path, const std::u16string& mimeType,
+            const EncoderParameters* parameters = nullptr);
+
+// One parameter of type Long.
+struct SingleParameter {
+    EncoderParameters list{};
+    ULONG value = 0;
+    SingleParameter(const GUID& category, ULONG v);
+    SingleParameter(const SingleParameter&) = delete;
+    SingleParameter& operator=(const SingleParameter&) = delete;
+};
+
+} // namespace orl::gdiplus::test
