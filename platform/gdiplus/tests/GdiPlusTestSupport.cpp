@@ -65,9 +65,15 @@ Status lockCopy(GpImage* image, PixelFormat format, Pixels& out) {
     out.format = data.PixelFormat;
     out.rowBytes = (std::size_t{data.Width} * GetPixelFormatSize(format) + 7) / 8;
     out.bytes.resize(out.rowBytes * data.Height);
-    for (UINT y = 0; y < data.Height; ++y)
-        std::memcpy(&out.bytes[y * out.rowBytes],
-                    static_cast<BYTE*>(data.Scan0) + std::ptrdiff_t{data.Stride} * y, out.rowBytes);
+    // Bits past the last pixel of a 1-bit row are padding that no encoder need keep.
+    const auto spareBits =
+        static_cast<unsigned>(out.rowBytes * 8 - std::size_t{data.Width} * GetPixelFormatSize(format));
+    const auto lastByteMask = static_cast<BYTE>(0xFF << spareBits);
+    for (UINT y = 0; y < data.Height; ++y) {
+        BYTE* row = &out.bytes[y * out.rowBytes];
+        std::memcpy(row, static_cast<BYTE*>(data.Scan0) + std::ptrdiff_t{data.Stride} * y, out.rowBytes);
+        row[out.rowBytes - 1] &= lastByteMask;
+    }
     return GdipBitmapUnlockBits(bitmap, &data);
 }
 
