@@ -5,8 +5,14 @@
 #include <classlib/AFX_MODULE_STATE.h>
 #include <classlib/AFX_MSGMAP.h>
 #include <classlib/CArray.h>
+#include <classlib/CBitmap.h>
+#include <classlib/CBrush.h>
 #include <classlib/CCmdTarget.h>
+#include <classlib/CDC.h>
+#include <classlib/CFont.h>
+#include <classlib/CGdiObject.h>
 #include <classlib/CObject.h>
+#include <classlib/CPen.h>
 #include <classlib/CPoint.h>
 #include <classlib/CPtrArray.h>
 #include <classlib/CRect.h>
@@ -14,8 +20,10 @@
 #include <classlib/CSize.h>
 #include <classlib/CString.h>
 #include <classlib/CStringArray.h>
+#include <classlib/OrlDeviceContext.h>
 #include <classlib/OrlFormatArg.h>
 #include <classlib/OrlModuleResources.h>
 #include <classlib/Win32Api.h>
+#include <classlib/WinGdi.h>
 #include <classlib/WinMessages.h>
 #include <classlib/WinTypes.h>

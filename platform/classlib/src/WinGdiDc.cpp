@@ -1,0 +1,196 @@
+// Device contexts and their attributes.
+#include "OrlGdiTable.h"
+
+#include <classlib/OrlDeviceContext.h>
+#include <classlib/Win32Api.h>
+#include <classlib/WinGdi.h>
+
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QScreen>
+
+#include <atomic>
+#include <utility>
+
+namespace {
+
+OrlGdiTable& table() {
+    return OrlGdiTable::Instance();
+}
+
+std::atomic<OrlWindowDCProvider> g_windowDCProvider{nullptr};
+
+HDC__* findDC(HDC hdc) {
+    HDC__* dc = table().FindDC(hdc);
+    if (!dc)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return dc;
+}
+
+// Sets one attribute and returns the previous value, or `failure` for a bad handle.
+template <class T, class Member> T exchangeAttribute(HDC hdc, Member member, T value, T failure) {
+    HDC__* dc = findDC(hdc);
+    if (!dc)
+        return failure;
+    return std::exchange(dc->*member, value);
+}
+
+template <class T, class Member> T readAttribute(HDC hdc, Member member, T failure) {
+    HDC__* dc = findDC(hdc);
+    return dc ? dc->*member : failure;
+}
+
+BOOL exchangeOrigin(HDC hdc, QPoint HDC__::*member, int x, int y, LPPOINT previous) {
+    HDC__* dc = findDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (previous)
+        *previous = {(dc->*member).x(), (dc->*member).y()};
+    dc->*member = QPoint(x, y);
+    return TRUE;
+}
+
+BOOL readOrigin(HDC hdc, QPoint HDC__::*member, LPPOINT point) {
+    HDC__* dc = findDC(hdc);
+    if (!dc || !point)
+        return FALSE;
+    *point = {(dc->*member).x(), (dc->*member).y()};
+    return TRUE;
+}
+
+QSize screenSize() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !QGuiApplication::primaryScreen())
+        return {};
+    return QGuiApplication::primaryScreen()->size();
+}
+
+} // namespace
+
+HDC CreateCompatibleDC(HDC hdc) {
+    if (hdc && !findDC(hdc))
+        return nullptr;
+    return table().AddDC(std::make_unique<HDC__>(HDC__::Kind::Memory));
+}
+
+BOOL DeleteDC(HDC hdc) {
+    if (table().RemoveDC(hdc))
+        return TRUE;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+}
+
+HDC GetDC(HWND hWnd) {
+    if (!hWnd)
+        return table().AddDC(std::make_unique<HDC__>(HDC__::Kind::Screen));
+    OrlWindowDCProvider provider = g_windowDCProvider.load();
+    if (!provider) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return provider(hWnd);
+}
+
+int ReleaseDC(HWND, HDC hDC) {
+    HDC__* dc = table().FindDC(hDC);
+    if (!dc || dc->kind == HDC__::Kind::Memory)
+        return 0;
+    return table().RemoveDC(hDC) ? 1 : 0;
+}
+
+HDC OrlCreateDeviceDC(QPaintDevice* device) {
+    if (!device)
+        return nullptr;
+    auto dc = std::make_unique<HDC__>(HDC__::Kind::Device);
+    dc->device = device;
+    return table().AddDC(std::move(dc));
+}
+
+HDC OrlCreatePainterDC(QPainter* painter) {
+    if (!painter || !painter->isActive())
+        return nullptr;
+    auto dc = std::make_unique<HDC__>(HDC__::Kind::Painter);
+    dc->painter = painter;
+    return table().AddDC(std::move(dc));
+}
+
+void OrlSetWindowDCProvider(OrlWindowDCProvider provider) {
+    g_windowDCProvider = provider;
+}
+
+int GetDeviceCaps(HDC hdc, int index) {
+    HDC__* dc = findDC(hdc);
+    if (!dc)
+        return 0;
+    QPaintDevice* surface = dc->Surface();
+    QSize size = surface ? QSize(surface->width(), surface->height()) : screenSize();
+    switch (index) {
+    case HORZRES:
+        return size.width();
+    case VERTRES:
+        return size.height();
+    case BITSPIXEL:
+        return dc->BitsPixel();
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return dc->BitsPixel() == 1 ? 2 : -1;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return 96;
+    default:
+        return 0;
+    }
+}
+
+int SetBkMode(HDC hdc, int mode) {
+    if (mode != TRANSPARENT && mode != OPAQUE)
+        return 0;
+    return exchangeAttribute(hdc, &HDC__::bkMode, mode, 0);
+}
+int GetBkMode(HDC hdc) {
+    return readAttribute(hdc, &HDC__::bkMode, 0);
+}
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+    return exchangeAttribute(hdc, &HDC__::bkColor, color, CLR_INVALID);
+}
+COLORREF GetBkColor(HDC hdc) {
+    return readAttribute(hdc, &HDC__::bkColor, CLR_INVALID);
+}
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+    return exchangeAttribute(hdc, &HDC__::textColor, color, CLR_INVALID);
+}
+COLORREF GetTextColor(HDC hdc) {
+    return readAttribute(hdc, &HDC__::textColor, CLR_INVALID);
+}
+
+int SetStretchBltMode(HDC hdc, int mode) {
+    if (mode < BLACKONWHITE || mode > HALFTONE)
+        return 0;
+    return exchangeAttribute(hdc, &HDC__::stretchMode, mode, 0);
+}
+int GetStretchBltMode(HDC hdc) {
+    return readAttribute(hdc, &HDC__::stretchMode, 0);
+}
+
+int SetMapMode(HDC hdc, int iMode) {
+    if (iMode != MM_TEXT)
+        return 0;
+    return exchangeAttribute(hdc, &HDC__::mapMode, iMode, 0);
+}
+int GetMapMode(HDC hdc) {
+    return readAttribute(hdc, &HDC__::mapMode, 0);
+}
+
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+    return exchangeOrigin(hdc, &HDC__::viewportOrg, x, y, lppt);
+}
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
+    return readOrigin(hdc, &HDC__::viewportOrg, lppoint);
+}
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+    return exchangeOrigin(hdc, &HDC__::windowOrg, x, y, lppt);
+}
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT lppoint) {
+    return readOrigin(hdc, &HDC__::windowOrg, lppoint);
+}
