@@ -12,36 +12,62 @@ using namespace Gdiplus;
 
 namespace {
 
-// Source span [begin, end) that destination cell i covers; at least one source pixel when enlarging.
-struct Span {
-    UINT begin;
-    UINT end;
-
-    static Span of(UINT i, UINT target, UINT source) {
-        const auto begin = static_cast<UINT>(std::uint64_t{i} * source / target);
-        const auto end = static_cast<UINT>(std::uint64_t{i + 1} * source / target);
-        return {begin, std::max(end, begin + 1)};
+// How much of each source pixel falls into each target pixel. Target pixel i covers
+// [i * source, (i + 1) * source) and source pixel c covers [c * target, (c + 1) * target) on a
+// common scale, so overlaps are whole numbers and every target pixel's weights add up to `source`.
+class Coverage {
+public:
+    Coverage(UINT target, UINT source) : starts_(target + 1) {
+        for (UINT i = 0; i < target; ++i) {
+            starts_[i] = static_cast<UINT>(weights_.size());
+            const std::uint64_t begin = std::uint64_t{i} * source;
+            const std::uint64_t end = begin + source;
+            first_.push_back(static_cast<UINT>(begin / target));
+            for (std::uint64_t c = begin / target; c * target < end; ++c) {
+                const std::uint64_t overlap = std::min(end, (c + 1) * target) - std::max(begin, c * target);
+                weights_.push_back(static_cast<std::uint32_t>(overlap));
+            }
+        }
+        starts_[target] = static_cast<UINT>(weights_.size());
     }
+
+    UINT first(UINT i) const { return first_[i]; }
+    UINT count(UINT i) const { return starts_[i + 1] - starts_[i]; }
+    std::uint32_t weight(UINT i, UINT k) const { return weights_[starts_[i] + k]; }
+
+private:
+    std::vector<UINT> starts_;
+    std::vector<UINT> first_;
+    std::vector<std::uint32_t> weights_;
 };
 
-// Premultiplied sums of one destination row, one entry of four per destination column.
-void accumulate(const BYTE* bgra, const std::vector<Span>& columns, std::vector<std::uint64_t>& sums) {
-    for (std::size_t x = 0; x < columns.size(); ++x) {
-        std::uint64_t* s = &sums[4 * x];
-        for (UINT c = columns[x].begin; c < columns[x].end; ++c) {
-            const BYTE* p = bgra + 4 * c;
-            const unsigned a = p[3];
-            if (a == 255) {
-                s[0] += p[0];
-                s[1] += p[1];
-                s[2] += p[2];
-            } else {
-                s[0] += (p[0] * a + 127) / 255;
-                s[1] += (p[1] * a + 127) / 255;
-                s[2] += (p[2] * a + 127) / 255;
-            }
-            s[3] += a;
+void premultiplyRow(std::vector<BYTE>& bgra) {
+    for (std::size_t i = 0; i < bgra.size(); i += 4) {
+        const unsigned a = bgra[i + 3];
+        if (a == 255)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            bgra[i + c] = static_cast<BYTE>((bgra[i + c] * a + 127) / 255);
+    }
+}
+
+// Adds one source row, weighted by `rowWeight`, into the premultiplied sums of a target row.
+void accumulate(const std::vector<BYTE>& bgra, const Coverage& columns, std::uint64_t rowWeight,
+                std::vector<std::uint64_t>& sums) {
+    const std::size_t width = sums.size() / 4;
+    for (std::size_t x = 0; x < width; ++x) {
+        std::uint64_t h[4] = {};
+        const BYTE* p = &bgra[4 * std::size_t{columns.first(static_cast<UINT>(x))}];
+        const UINT n = columns.count(static_cast<UINT>(x));
+        for (UINT k = 0; k < n; ++k, p += 4) {
+            const std::uint64_t w = columns.weight(static_cast<UINT>(x), k);
+            h[0] += w * p[0];
+            h[1] += w * p[1];
+            h[2] += w * p[2];
+            h[3] += w * p[3];
         }
+        for (int c = 0; c < 4; ++c)
+            sums[4 * x + c] += rowWeight * h[c];
     }
 }
 
@@ -66,26 +92,22 @@ Status Thumbnail::areaAverage(const Bitmap& source, UINT width, UINT height, std
     const Status status = Bitmap::create(width, height, PixelFormat32bppPARGB, thumb);
     if (status != Ok)
         return status;
-    std::vector<Span> columns(width);
-    for (UINT x = 0; x < width; ++x)
-        columns[x] = Span::of(x, width, source.width());
+    const Coverage columns(width, source.width());
+    const Coverage rows(height, source.height());
+    const std::uint64_t total = std::uint64_t{source.width()} * source.height();
     const PixelConverter converter(source.format(), source.palette());
     std::vector<BYTE> bgra(std::size_t{source.width()} * 4);
     std::vector<std::uint64_t> sums(std::size_t{width} * 4);
     for (UINT y = 0; y < height; ++y) {
-        const Span rows = Span::of(y, height, source.height());
         std::fill(sums.begin(), sums.end(), 0);
-        for (UINT r = rows.begin; r < rows.end; ++r) {
-            converter.toBgra(source.row(r), 0, source.width(), bgra.data());
-            accumulate(bgra.data(), columns, sums);
+        for (UINT k = 0; k < rows.count(y); ++k) {
+            converter.toBgra(source.row(rows.first(y) + k), 0, source.width(), bgra.data());
+            premultiplyRow(bgra);
+            accumulate(bgra, columns, rows.weight(y, k), sums);
         }
         BYTE* target = thumb->row(y);
-        for (UINT x = 0; x < width; ++x) {
-            const std::uint64_t count =
-                std::uint64_t{rows.end - rows.begin} * (columns[x].end - columns[x].begin);
-            for (int c = 0; c < 4; ++c)
-                target[4 * x + c] = static_cast<BYTE>((sums[4 * x + c] + count / 2) / count);
-        }
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            target[i] = static_cast<BYTE>((sums[i] + total / 2) / total);
     }
     thumb->setResolution(source.dpiX(), source.dpiY());
     out = std::move(thumb);

@@ -1,4 +1,5 @@
-// Thumbnails of exactly the requested size, area-averaged, as 32bppPARGB like GDI+ makes them.
+// Thumbnails of exactly the requested size, area-averaged with exact pixel coverage, as 32bppPARGB
+// like GDI+ makes them.
 // A file whose decoding was deferred is decoded reduced by its codec first.
 #pragma once
 
