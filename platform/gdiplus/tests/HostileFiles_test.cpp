@@ -1,0 +1,164 @@
+// Damaged and hostile files: every decoder gives a status or a partly decoded image of the stated
+// size, never a crash or a read outside a buffer (the sanitizer build checks the latter), and a
+// tiny file cannot make a decoder allocate for a huge image.
+#include "GdiPlusTestSupport.h"
+
+#include <gif_lib.h>
+
+#include <fstream>
+
+namespace orl::gdiplus::test {
+namespace {
+
+std::vector<BYTE> readAll(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<BYTE>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const std::filesystem::path& path, const std::vector<BYTE>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Everything a reader of the station does with a file; statuses may fail, nothing may crash.
+Status exercise(const std::filesystem::path& path, UINT& width) {
+    Status status = Ok;
+    const ImagePtr image = loadBitmap(path.string(), &status);
+    if (!image)
+        return status;
+    GdipGetImageWidth(image.get(), &width);
+    Pixels pixels;
+    status = lockCopy(image.get(), PixelFormat24bppRGB, pixels);
+    GpImage* thumb = nullptr;
+    if (GdipGetImageThumbnail(image.get(), 12, 9, &thumb, nullptr, nullptr) == Ok)
+        GdipDisposeImage(thumb);
+    return status;
+}
+
+struct Damage {
+    const char16_t* mime;
+    PixelFormat format;
+};
+
+class DamagedFiles : public GdiPlusTest, public ::testing::WithParamInterface<Damage> {
+protected:
+    std::vector<BYTE> goodFile() {
+        const UINT width = 64;
+        const UINT height = 48;
+        const INT stride = static_cast<INT>(((width * GetPixelFormatSize(GetParam().format) + 31) / 32) * 4);
+        pixels_.resize(static_cast<std::size_t>(stride) * height);
+        for (std::size_t i = 0; i < pixels_.size(); ++i)
+            pixels_[i] = static_cast<BYTE>(i * 31 / 7);
+        const ImagePtr image = bitmapFromPixels(width, height, GetParam().format, pixels_, stride);
+        const auto path = tempDir() / "good";
+        EXPECT_EQ(save(image.get(), path, GetParam().mime), Ok);
+        return readAll(path);
+    }
+
+private:
+    std::vector<BYTE> pixels_;
+};
+
+TEST_P(DamagedFiles, TruncatedGiveAStatusOrTheStatedSize) {
+    const std::vector<BYTE> good = goodFile();
+    for (std::size_t keep :
+         {std::size_t{0}, std::size_t{8}, good.size() / 3, good.size() / 2, good.size() - 1}) {
+        writeAll(tempDir() / "cut", std::vector<BYTE>(good.begin(), good.begin() + keep));
+        UINT width = 64;
+        exercise(tempDir() / "cut", width);
+        EXPECT_EQ(width, 64u) << keep;
+    }
+}
+
+TEST_P(DamagedFiles, CorruptedGiveAStatusOrTheStatedSize) {
+    const std::vector<BYTE> good = goodFile();
+    for (std::size_t at : {std::size_t{10}, std::size_t{20}, good.size() / 4, good.size() / 2}) {
+        std::vector<BYTE> bad = good;
+        for (std::size_t i = at; i < std::min(bad.size(), at + 24); ++i)
+            bad[i] ^= static_cast<BYTE>(0x5A + i);
+        writeAll(tempDir() / "bad", bad);
+        UINT width = 64;
+        exercise(tempDir() / "bad", width);
+        EXPECT_EQ(width, 64u) << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoders, DamagedFiles,
+                         ::testing::Values(Damage{u"image/tiff", PixelFormat1bppIndexed},
+                                           Damage{u"image/tiff", PixelFormat24bppRGB},
+                                           Damage{u"image/jpeg", PixelFormat24bppRGB},
+                                           Damage{u"image/png", PixelFormat8bppIndexed},
+                                           Damage{u"image/png", PixelFormat24bppRGB},
+                                           Damage{u"image/bmp", PixelFormat24bppRGB},
+                                           Damage{u"image/gif", PixelFormat8bppIndexed}));
+
+struct Bomb {
+    const char* name;
+    std::vector<BYTE> bytes;
+    Status expected; // InvalidParameter: our size check; GenericError: the header is refused outright
+};
+
+class SizeBombs : public GdiPlusTest, public ::testing::WithParamInterface<Bomb> {};
+
+TEST_P(SizeBombs, AreRefusedBeforeAnyAllocation) {
+    writeAll(tempDir() / "bomb", GetParam().bytes);
+    UINT width = 0;
+    EXPECT_EQ(exercise(tempDir() / "bomb", width), GetParam().expected);
+}
+
+// Headers only, each claiming more than 2^28 pixels or more than 65,535 a side.
+INSTANTIATE_TEST_SUITE_P(
+    Headers, SizeBombs,
+    ::testing::Values(
+        Bomb{"gif",
+             {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00},
+             InvalidParameter},
+        Bomb{"bmp",
+             {'B',  'M',  0,    0, 0,    0,    0,    0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+              0xA0, 0x86, 0x01, 0, 0xA0, 0x86, 0x01, 0, 1, 0, 24, 0, 0, 0, 0,  0, 0, 0,
+              0,    0,    0,    0, 0,    0,    0,    0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0},
+             GenericError},
+        // 60000 x 60000, 8 bits, one strip.
+        Bomb{"tiff",
+             {'I',  'I',  42, 0, 8, 0, 0, 0, 5,    0, 0, 1,    4,    0, 1, 0, 0, 0, 0x60,
+              0xEA, 0,    0,  1, 1, 4, 0, 1, 0,    0, 0, 0x60, 0xEA, 0, 0, 2, 1, 3, 0,
+              1,    0,    0,  0, 8, 0, 0, 0, 0x11, 1, 4, 0,    1,    0, 0, 0, 8, 0, 0,
+              0,    0x17, 1,  4, 0, 1, 0, 0, 0,    1, 0, 0,    0,    0, 0, 0, 0},
+             InvalidParameter},
+        // 65000 x 65000 baseline frame and scan header.
+        Bomb{"jpeg",
+             {0xFF, 0xD8, 0xFF, 0xC0, 0,    17, 8,  0xFD, 0xE8, 0xFD, 0xE8, 3,    1, 0x11, 0, 2,  0x11, 0,
+              3,    0x11, 0,    0xFF, 0xDA, 0,  12, 3,    1,    0,    2,    0x11, 3, 0x11, 0, 63, 0},
+             InvalidParameter},
+        // 100000 x 100000 IHDR with a valid checksum: libpng's user limits, which we set, refuse it.
+        Bomb{"png",
+             {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00,
+              0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x01, 0x86, 0xA0, 0x00, 0x01,
+              0x86, 0xA0, 0x08, 0x02, 0x00, 0x00, 0x00, 0x27, 0x30, 0x9C, 0x9F},
+             GenericError}));
+
+TEST_F(GdiPlusTest, ManyGifFramesAreCountedWithoutKeepingThem) {
+    const auto path = tempDir() / "frames.gif";
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    GifColorType colours[2] = {{0, 0, 0}, {255, 255, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifPutScreenDesc(gif, 1, 1, 1, 0, map);
+    GifPixelType pixel = 1;
+    const int frames = 20000;
+    for (int i = 0; i < frames; ++i) {
+        EGifPutImageDesc(gif, 0, 0, 1, 1, false, nullptr);
+        EGifPutLine(gif, &pixel, 1);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+
+    const ImagePtr image = loadBitmap(path.string());
+    ASSERT_TRUE(image);
+    UINT count = 0;
+    ASSERT_EQ(GdipImageGetFrameCount(image.get(), &FrameDimensionTime, &count), Ok);
+    EXPECT_EQ(count, static_cast<UINT>(frames));
+}
+
+} // namespace
+} // namespace orl::gdiplus::test
