@@ -2,6 +2,8 @@
 
 #include "OrlGdiTable.h"
 
+#include <utility>
+
 IMPLEMENT_DYNCREATE(CDC, CObject)
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "OrlGdiTable.h"
 
+#include <utility>
+
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
 
 namespace {
