@@ -8,7 +8,8 @@
 #include "CGdiPlusScope.h"
 #include "PixelRows.h"
 
-#include <classlib/Afx.h>
+#include <classlib/Win32Api.h>
+#include <classlib/WinGdi.h>
 
 #include <array>
 #include <cmath>

@@ -4,7 +4,8 @@
 
 #include "GreyReduction.h"
 
-#include <classlib/Afx.h>
+#include <classlib/Win32Api.h>
+#include <classlib/WinGdi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -78,7 +79,7 @@ bool CRasterPageBase::AllocateRows() {
     if (size > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
         return false;
     // An oversized page from a hostile file fails its load instead of ending the program.
-    std::unique_ptr<BYTE[]> bits(new (std::nothrow) BYTE[static_cast<std::size_t>(size)]);
+    PixelBits bits = AllocatePixelBits(static_cast<std::size_t>(size));
     std::unique_ptr<BYTE*[]> rows(new (std::nothrow) BYTE*[static_cast<std::size_t>(m_height)]);
     if (!bits || !rows)
         return false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -61,6 +62,26 @@ TEST(GreyReductionCounts, EachPixelCountsTheBlackBitsOfItsBox) {
     std::vector<BYTE> grey(2 * 4, 0xEE);
     ReduceToGrey(page, 3, 2, plan, grey.data(), 4);
     EXPECT_EQ(grey, (std::vector<BYTE>{8, 12, 6, 0xEE, 64, 64, 56, 0xEE}));
+}
+
+TEST(GreyReductionCounts, BoxesAtTheEndOfALongRowCountTheirOwnColumns) {
+    // 128 x 16 into 8 x 1: boxes of 16 x 16 from columns 0, 16, ... 112.
+    CRasterPage page;
+    page.m_width = 128;
+    page.m_height = 16;
+    page.m_bitCount = 1;
+    page.m_stride = 16;
+    ASSERT_TRUE(page.AllocateRows());
+    std::fill_n(page.m_bits.get(), 16 * 16, BYTE{0});
+    for (int row = 0; row < 16; ++row)
+        SetBlack(page, row, 127);
+    for (int row = 0; row < 3; ++row)
+        SetBlack(page, row, 112);
+    for (int row = 0; row < 5; ++row)
+        SetBlack(page, row, 111);
+    std::vector<BYTE> grey(8);
+    ReduceToGrey(page, 8, 1, PlanGreyReduction(16, 1), grey.data(), 8);
+    EXPECT_EQ(grey, (std::vector<BYTE>{0, 0, 0, 0, 0, 0, 5, 19}));
 }
 
 TEST(GreyReductionCounts, CountsStopAtTheDarkestLevel) {

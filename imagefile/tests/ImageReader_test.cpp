@@ -84,10 +84,10 @@ TEST(ImageReaderColour, EightBitColourBecomes24BitsWithPaddedStride) {
     const std::vector<BYTE> second{2, 2, 0, 0, 1};
     std::copy(first.begin(), first.end(), picture.Row(0));
     std::copy(second.begin(), second.end(), picture.Row(1));
-    fixtures::Write(folder.File("colour.bmp"), u"image/bmp", picture);
+    fixtures::Write(folder.File("colour.tif"), u"image/tiff", picture);
 
     CRasterPage page;
-    ASSERT_EQ(page.LoadFromFile(folder.Path("colour.bmp").c_str()), 0);
+    ASSERT_EQ(page.LoadFromFile(folder.Path("colour.tif").c_str()), 0);
     EXPECT_EQ(page.m_bitCount, 24u);
     EXPECT_EQ(page.m_stride, 16);
     EXPECT_EQ(RowBytes(page, 0, 15),
@@ -179,10 +179,10 @@ TEST_P(ImageReaderThumbnail, FitsThe150BoxKeepingTheAspectAndThePath) {
     const ThumbnailCase c = GetParam();
     fixtures::TempFolder folder;
     fixtures::Picture picture = fixtures::MakePicture(c.width, c.height, PixelFormat24bppRGB);
-    fixtures::Write(folder.File("picture.bmp"), u"image/bmp", picture);
+    fixtures::Write(folder.File("picture.tif"), u"image/tiff", picture);
     CRasterPage page;
     page.SetPath(u"kept");
-    ASSERT_EQ(page.MakeThumbnail(folder.Path("picture.bmp").c_str(), 150, 150), 1);
+    ASSERT_EQ(page.MakeThumbnail(folder.Path("picture.tif").c_str(), 150, 150), 1);
     EXPECT_EQ(page.m_width, c.thumbWidth);
     EXPECT_EQ(page.m_height, c.thumbHeight);
     EXPECT_EQ(page.m_bitCount, 24u);

@@ -175,8 +175,8 @@ TEST(PageWriterFiles, EightBitValuesAreGreyLevels) {
     Fill(page, 3, 1, 8, 0);
     page.m_rows[0][1] = 255;
     page.m_rows[0][2] = 100;
-    ASSERT_EQ(page.SaveToFile(folder.Path("grey.bmp").c_str(), 0), 1);
-    EXPECT_EQ(ReadBack(folder.File("grey.bmp")), (std::vector<BYTE>{0, 0, 0, 255, 255, 255, 100, 100, 100}));
+    ASSERT_EQ(page.SaveToFile(folder.Path("grey.tif").c_str(), 0), 1);
+    EXPECT_EQ(ReadBack(folder.File("grey.tif")), (std::vector<BYTE>{0, 0, 0, 255, 255, 255, 100, 100, 100}));
 }
 
 TEST(PageWriterFiles, LosslessRoundTripsKeepEveryPixel) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -108,25 +109,45 @@ TEST(RasterPageLoad, SuccessfulLoadStoresThePathAndReplacesTheImage) {
     EXPECT_EQ(page.m_bitCount, 1u);
 }
 
+// Reports a fixed resolution for any path, as a codec whose file said so.
+class ResolutionCodec : public CImageCodec {
+public:
+    ResolutionCodec(INT xDpi, INT yDpi) : m_xDpi(xDpi), m_yDpi(yDpi) {}
+    int CountFrames(LPCWSTR) override { return 1; }
+    int ProbeFile(CRasterPageBase&, LPCWSTR, int) override { return 1; }
+    int LoadFile(CRasterPageBase& page, LPCWSTR, int) override {
+        page.m_width = page.m_height = page.m_stride = 4;
+        page.m_bitCount = 8;
+        page.m_xDpi = m_xDpi;
+        page.m_yDpi = m_yDpi;
+        return page.AllocateRows() ? 1 : 0;
+    }
+    int LoadBitmapHandle(CRasterPageBase&, HBITMAP, int) override { return 1; }
+    int SaveFile(CRasterPageBase&, LPCWSTR, UINT) override { return 0; }
+
+private:
+    INT m_xDpi;
+    INT m_yDpi;
+};
+
 struct ResolutionCase {
-    float fileX;
-    float fileY;
+    INT reportedX;
+    INT reportedY;
     INT pageX;
     INT pageY;
 };
 
 std::ostream& operator<<(std::ostream& out, const ResolutionCase& c) {
-    return out << c.fileX << " x " << c.fileY << " dpi";
+    return out << c.reportedX << " x " << c.reportedY << " dpi";
 }
 
 class RasterPageResolution : public testing::TestWithParam<ResolutionCase> {};
 
 TEST_P(RasterPageResolution, OnlyTheHorizontalValueIsTestedAgainst75To1200) {
     const ResolutionCase c = GetParam();
-    fixtures::TempFolder folder;
-    fixtures::WriteBilevelTiff(folder.File("page.tif"), 8, 8, c.fileX, c.fileY);
     CRasterPage page;
-    ASSERT_EQ(page.LoadFromFile(folder.Path("page.tif").c_str()), 0);
+    page.m_codec = std::make_unique<ResolutionCodec>(c.reportedX, c.reportedY);
+    ASSERT_EQ(page.LoadFromFile(u"page.tif"), 0);
     EXPECT_EQ(page.m_xDpi, c.pageX);
     EXPECT_EQ(page.m_yDpi, c.pageY);
 }
@@ -135,7 +156,25 @@ INSTANTIATE_TEST_SUITE_P(Window, RasterPageResolution,
                          testing::Values(ResolutionCase{72, 72, 300, 300}, ResolutionCase{75, 0, 75, 0},
                                          ResolutionCase{1200, 1200, 1200, 1200},
                                          ResolutionCase{1201, 1201, 300, 300},
+                                         ResolutionCase{74, 600, 300, 300},
                                          ResolutionCase{600, 5000, 600, 5000}, ResolutionCase{0, 0, 300, 300},
-                                         ResolutionCase{299.9f, 300, 299, 300}));
+                                         ResolutionCase{-75, 75, 300, 300}));
+
+TEST(RasterPageResolutionFromFile, FileResolutionIsTruncatedThenNormalised) {
+    struct Case {
+        float fileX;
+        float fileY;
+        INT pageX;
+        INT pageY;
+    };
+    for (const Case c : {Case{72, 72, 300, 300}, Case{299.9f, 1200.5f, 299, 1200}}) {
+        fixtures::TempFolder folder;
+        fixtures::WriteBilevelTiff(folder.File("page.tif"), 8, 8, c.fileX, c.fileY);
+        CRasterPage page;
+        ASSERT_EQ(page.LoadFromFile(folder.Path("page.tif").c_str()), 0);
+        EXPECT_EQ(page.m_xDpi, c.pageX) << c.fileX;
+        EXPECT_EQ(page.m_yDpi, c.pageY) << c.fileY;
+    }
+}
 
 } // namespace

@@ -2,6 +2,8 @@
 // rows, with the path it came from, its size and resolution. File work goes through the owned codec.
 #pragma once
 
+#include <imagefile/PixelBits.h>
+
 #include <classlib/WinTypes.h>
 
 #include <memory>
@@ -35,7 +37,7 @@ public:
 
     WCHAR m_path[kPathUnits];
     std::unique_ptr<BYTE*[]> m_rows;
-    std::unique_ptr<BYTE[]> m_bits;
+    PixelBits m_bits;
     INT m_width;
     INT m_height;
     UINT m_bitCount;

@@ -1,0 +1,170 @@
+// Drawing records into a device context: nothing for an empty record, the area-averaged grey
+// rendering for bilevel pages drawn below half their width, a plain stretch otherwise.
+#include <imagefile/CRasterPage.h>
+
+#include <classlib/WinGdi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kUntouched = RGB(200, 0, 0);
+
+// A memory device context over a bitmap of its own, filled with kUntouched.
+class Canvas {
+public:
+    Canvas(int width, int height)
+        : m_screen(GetDC(nullptr)), m_dc(CreateCompatibleDC(m_screen)),
+          m_bitmap(CreateCompatibleBitmap(m_screen, width, height)), m_old(SelectObject(m_dc, m_bitmap)) {
+        const RECT all{0, 0, width, height};
+        HBRUSH brush = CreateSolidBrush(kUntouched);
+        FillRect(m_dc, &all, brush);
+        DeleteObject(brush);
+    }
+    ~Canvas() {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+        ReleaseDC(nullptr, m_screen);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    HDC Dc() const { return m_dc; }
+    COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
+
+private:
+    HDC m_screen;
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
+
+constexpr COLORREF Grey(BYTE level) {
+    return RGB(level, level, level);
+}
+
+void Fill(CRasterPage& page, INT width, INT height, UINT bitCount, BYTE value) {
+    page.m_width = width;
+    page.m_height = height;
+    page.m_bitCount = bitCount;
+    page.m_stride = static_cast<INT>((width * bitCount + 31) / 32 * 4);
+    ASSERT_TRUE(page.AllocateRows());
+    std::fill_n(page.m_bits.get(), static_cast<std::size_t>(page.m_stride) * height, value);
+}
+
+TEST(PaintToDCEmpty, EmptyRecordDrawsNothingAndReturnsMinusOne) {
+    Canvas canvas(8, 8);
+    CRasterPage page;
+    EXPECT_EQ(page.PaintToDC(canvas.Dc(), 0, 0, 8, 8, 1), -1);
+    EXPECT_EQ(canvas.At(4, 4), kUntouched);
+}
+
+struct SizeCase {
+    int width;
+    int height;
+    COLORREF colour; // of an all-black 600 x 900 page
+};
+
+std::ostream& operator<<(std::ostream& out, const SizeCase& c) {
+    return out << c.width << " x " << c.height;
+}
+
+class PaintToDCBilevel : public testing::TestWithParam<SizeCase> {};
+
+// All black, every box is full: the colour is the darkest level, which tells both the box side
+// and the level count (k = 10 and 101 levels give 3; k = 16 and 256 levels give 1; k = 2 and 5
+// levels give 51; a stretch gives black).
+TEST_P(PaintToDCBilevel, ReductionBelowHalfWidthStretchFromHalfWidth) {
+    const SizeCase c = GetParam();
+    CRasterPage page;
+    Fill(page, 600, 900, 1, 0xFF);
+    Canvas canvas(c.width + 2, c.height + 2);
+    EXPECT_EQ(page.PaintToDC(canvas.Dc(), 1, 1, c.width, c.height, 1), 0);
+    for (const auto& [x, y] :
+         {std::pair{1, 1}, std::pair{c.width / 2, c.height / 2}, std::pair{c.width, c.height}})
+        EXPECT_EQ(canvas.At(x, y), c.colour) << x << ", " << y;
+    EXPECT_EQ(canvas.At(0, 0), kUntouched);
+    EXPECT_EQ(canvas.At(c.width + 1, c.height + 1), kUntouched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PaintToDCBilevel,
+                         testing::Values(SizeCase{120, 90, Grey(3)}, SizeCase{60, 45, Grey(1)},
+                                         SizeCase{300, 450, Grey(0)}, SizeCase{299, 450, Grey(51)}));
+
+TEST(PaintToDCReduction, GreyOfEachPixelFollowsTheBlackCountOfItsBox) {
+    // 20 x 16 into 3 x 2: 8 x 8 boxes from columns 0, 6, 13 and rows 0, 8; 65 levels.
+    CRasterPage page;
+    Fill(page, 20, 16, 1, 0);
+    const auto setBlack = [&](int row, int column) {
+        page.m_rows[row][column / 8] |= static_cast<BYTE>(0x80 >> (column % 8));
+    };
+    for (int row = 0; row < 8; ++row)
+        setBlack(row, 7);
+    for (int row = 0; row < 4; ++row)
+        setBlack(row, 13);
+    for (int row = 0; row < 2; ++row)
+        setBlack(row, 19);
+    for (int row = 8; row < 16; ++row)
+        for (int column = 0; column < 20; ++column)
+            setBlack(row, column);
+
+    Canvas canvas(6, 4);
+    ASSERT_EQ(page.PaintToDC(canvas.Dc(), 2, 1, 3, 2, 1), 0);
+    // Count n shows as 255 - n * 255 / 65.
+    const std::vector<COLORREF> expected{Grey(224), Grey(208), Grey(232), Grey(4), Grey(4), Grey(36)};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(canvas.At(2 + i % 3, 1 + i / 3), expected[i]) << "pixel " << i;
+}
+
+TEST(PaintToDCReduction, ZeroHeightDrawsNothing) {
+    CRasterPage page;
+    Fill(page, 600, 900, 1, 0xFF);
+    Canvas canvas(8, 8);
+    EXPECT_EQ(page.PaintToDC(canvas.Dc(), 0, 0, 8, 0, 1), 0);
+    EXPECT_EQ(canvas.At(0, 0), kUntouched);
+}
+
+TEST(PaintToDCStretch, ColourPagesNeverTakeTheReduction) {
+    CRasterPage page;
+    Fill(page, 600, 900, 24, 0);
+    Canvas canvas(60, 45);
+    EXPECT_EQ(page.PaintToDC(canvas.Dc(), 0, 0, 60, 45, 1), 0);
+    EXPECT_EQ(canvas.At(30, 20), Grey(0));
+}
+
+TEST(PaintToDCStretch, ValuesDrawAsTheirLayoutSays) {
+    CRasterPage grey;
+    Fill(grey, 4, 1, 8, 0);
+    std::copy_n(std::vector<BYTE>{0, 85, 170, 255}.begin(), 4, grey.m_rows[0]);
+    CRasterPage bilevel;
+    Fill(bilevel, 4, 1, 1, 0);
+    bilevel.m_rows[0][0] = 0b1010'0000;
+
+    Canvas canvas(4, 2);
+    EXPECT_EQ(grey.PaintToDC(canvas.Dc(), 0, 0, 4, 1, 0), 0);
+    EXPECT_EQ(bilevel.PaintToDC(canvas.Dc(), 0, 1, 4, 1, 0), 0);
+    EXPECT_EQ(canvas.At(0, 0), Grey(0));
+    EXPECT_EQ(canvas.At(1, 0), Grey(85));
+    EXPECT_EQ(canvas.At(3, 0), Grey(255));
+    EXPECT_EQ(canvas.At(0, 1), Grey(0));
+    EXPECT_EQ(canvas.At(1, 1), Grey(255));
+    EXPECT_EQ(canvas.At(2, 1), Grey(0));
+}
+
+TEST(PaintToDCStretch, HalftoneFlagSetsTheModeAndLeavesIt) {
+    CRasterPage page;
+    Fill(page, 4, 4, 24, 0);
+    Canvas canvas(4, 4);
+    SetStretchBltMode(canvas.Dc(), COLORONCOLOR);
+    page.PaintToDC(canvas.Dc(), 0, 0, 2, 2, 0);
+    EXPECT_EQ(GetStretchBltMode(canvas.Dc()), COLORONCOLOR);
+    page.PaintToDC(canvas.Dc(), 0, 0, 2, 2, 1);
+    EXPECT_EQ(GetStretchBltMode(canvas.Dc()), HALFTONE);
+}
+
+} // namespace
