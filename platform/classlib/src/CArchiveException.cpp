@@ -17,9 +17,7 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT 
         u"%s contains an incorrect schema.",
     };
     const int cause = m_cause >= none && m_cause <= badSchema ? m_cause : genericException;
-    CString text;
-    text.Format(texts[cause], m_strFileName.IsEmpty() ? CString(u"an unnamed file") : m_strFileName);
-    return CopyMessage(text, lpszError, nMaxError, pnHelpContext);
+    return CopyFileMessage(texts[cause], m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 
 void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName) {

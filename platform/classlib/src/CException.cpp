@@ -27,3 +27,10 @@ BOOL CException::CopyMessage(const CString& text, LPTSTR lpszError, UINT nMaxErr
     orl::copyTruncated(text.Str(), lpszError, nMaxError);
     return TRUE;
 }
+
+BOOL CException::CopyFileMessage(LPCWSTR pattern, const CString& fileName, LPTSTR lpszError, UINT nMaxError,
+                                 PUINT pnHelpContext) {
+    CString text;
+    text.Format(pattern, fileName.IsEmpty() ? CString(u"an unnamed file") : fileName);
+    return CopyMessage(text, lpszError, nMaxError, pnHelpContext);
+}

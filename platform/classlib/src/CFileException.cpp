@@ -60,9 +60,7 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnH
         u"An attempt was made to access %s past its end.",
     };
     const int cause = m_cause >= none && m_cause <= endOfFile ? m_cause : genericException;
-    CString text;
-    text.Format(texts[cause], m_strFileName.IsEmpty() ? CString(u"an unnamed file") : m_strFileName);
-    return CopyMessage(text, lpszError, nMaxError, pnHelpContext);
+    return CopyFileMessage(texts[cause], m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 
 void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName) {

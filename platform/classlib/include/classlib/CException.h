@@ -24,4 +24,7 @@ public:
 protected:
     // Copies text as GetErrorMessage returns it.
     static BOOL CopyMessage(const CString& text, LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext);
+    // The same for a pattern with one %s that names the file.
+    static BOOL CopyFileMessage(LPCWSTR pattern, const CString& fileName, LPTSTR lpszError, UINT nMaxError,
+                                PUINT pnHelpContext);
 };
