@@ -42,7 +42,7 @@ CString A4Page() {
 }
 
 template <class View> View* MakeView(int width, int height) {
-    auto* view = static_cast<View*>(RUNTIME_CLASS(View)->CreateObject());
+    auto* view = static_cast<View*>(View::CreateObject());
     view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), Host().get(), 1);
     return view;
 }

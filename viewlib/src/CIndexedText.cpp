@@ -1,5 +1,10 @@
 #include "CIndexedText.h"
 
+#include <classlib/CArchive.h>
+#include <classlib/CException.h>
+#include <classlib/CFile.h>
+#include <classlib/CWinApp.h>
+
 #include <vector>
 
 namespace {

@@ -1,7 +1,7 @@
 // An indexed text file read into memory: a UTF-16 text behind a small header with a table of integers.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CString.h>
 
 #include <memory>
 

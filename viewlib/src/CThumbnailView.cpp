@@ -2,6 +2,9 @@
 
 #include "ThumbnailLayout.h"
 
+#include <classlib/CMemoryException.h>
+#include <classlib/CWinApp.h>
+
 #include <algorithm>
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <viewlib/CThumbnailView.h>
 
+#include <classlib/CMemoryException.h>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ViewFixtures.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QWidget>
 
@@ -38,6 +39,29 @@ HostWindow::HostWindow() {
 
 HostWindow::~HostWindow() {
     m_window.DestroyWindow();
+}
+
+MessageBoxCatcher::MessageBoxCatcher() {
+    EnsureApplication();
+    // The timer runs inside the box's own event loop, which is the only loop turning while it is open.
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { AnswerOpenBoxes(); });
+    m_timer.start(10);
+}
+
+void MessageBoxCatcher::AnswerOpenBoxes() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box == nullptr || !box->isVisible())
+            continue;
+        m_seen.push_back({box->text(), box->windowTitle(), box->icon()});
+        box->done(QMessageBox::Ok);
+    }
+}
+
+void WriteBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
 }
 
 } // namespace ViewFixtures

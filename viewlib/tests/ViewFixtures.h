@@ -2,12 +2,16 @@
 // with Qt, and the colours of the views' rendered pixels.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CWnd.h>
 
 #include <QColor>
 #include <QImage>
+#include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <vector>
 
 namespace ViewFixtures {
 
@@ -34,5 +38,26 @@ public:
 private:
     CWnd m_window;
 };
+
+// Answers every message box shown while it lives, as an operator would with OK, and keeps what each said.
+class MessageBoxCatcher {
+public:
+    struct Seen {
+        QString text;
+        QString caption;
+        QMessageBox::Icon icon;
+    };
+
+    MessageBoxCatcher();
+    const std::vector<Seen>& seen() const { return m_seen; }
+
+private:
+    void AnswerOpenBoxes();
+
+    QTimer m_timer;
+    std::vector<Seen> m_seen;
+};
+
+void WriteBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 
 } // namespace ViewFixtures

@@ -1,7 +1,7 @@
 // The library's view factory: creates a view of the requested kind as a child of a host window.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CView.h>
 #include <viewlib/OrlViewApi.h>
 
 enum ORLVIEWKIND {

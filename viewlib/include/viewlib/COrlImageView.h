@@ -2,7 +2,9 @@
 // an off-screen bitmap of the scaled size; painting only copies that bitmap.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CDC.h>
+#include <classlib/CScrollView.h>
+#include <classlib/CStringArray.h>
 #include <imagefile/CRasterPage.h>
 #include <viewlib/OrlViewApi.h>
 

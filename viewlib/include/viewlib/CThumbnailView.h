@@ -2,7 +2,9 @@
 // selected picture has a red frame.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CArray.h>
+#include <classlib/CDC.h>
+#include <classlib/CScrollView.h>
 #include <imagefile/CRasterPage.h>
 #include <viewlib/OrlViewApi.h>
 

@@ -1,0 +1,105 @@
+#include "ViewFixtures.h"
+
+#include <viewlib/COrlEditView.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ViewFixtures::WriteBytes;
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray bytes;
+    for (int value : values)
+        bytes.append(static_cast<char>(value));
+    return bytes;
+}
+
+// Byte-order mark, kind mark and the entry count, as an indexed text file starts.
+QByteArray IndexedHeader(int count) {
+    return Bytes({0xFF, 0xFE, 0x11, 0x00, 0x11, 0x00, count & 0xFF, (count >> 8) & 0xFF, (count >> 16) & 0xFF,
+                  (count >> 24) & 0xFF});
+}
+
+QByteArray Utf16(const char16_t* text) {
+    return QByteArray(reinterpret_cast<const char*>(text),
+                      static_cast<int>(std::char_traits<char16_t>::length(text) * 2));
+}
+
+class EditViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view = new COrlEditView;
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), host.get(), 1);
+    }
+
+    CString Path(const char* name) const { return CString(dir.filePath(QString::fromUtf8(name))); }
+
+    CString Shown() const {
+        CString text;
+        view->GetEditCtrl().GetWindowText(text);
+        return text;
+    }
+
+    QTemporaryDir dir;
+    ViewFixtures::HostWindow host;
+    COrlEditView* view = nullptr; // belongs to its window
+};
+
+TEST_F(EditViewTest, ShowsTheTextOfEachKindOfFile) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::u16string shown;
+    } cases[] = {
+        {"indexed.txt", IndexedHeader(0) + Utf16(u"abc"), u"abc"},
+        {"entries.txt", IndexedHeader(2) + Bytes({1, 0, 0, 0, 2, 0, 0, 0}) + Utf16(u"xyz"), u"xyz"},
+        // A count above 2000 makes the file plain text, which ends at the count's zero upper half.
+        {"toomany.txt", IndexedHeader(2001) + Utf16(u"never shown"), u"\uFEFF\u0011\u0011\u07D1"},
+        {"marked.txt", Bytes({0xFF, 0xFE}) + Utf16(u"plain text"), u"\uFEFFplain text"},
+        {"odd.txt", Bytes({0x41, 0x00, 0x42}), u"AB"},
+        {"empty.txt", QByteArray(), u""},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(dir, c.name, c.bytes);
+        view->OpenFile(Path(c.name));
+        EXPECT_EQ(Shown(), CString(c.shown)) << c.name;
+    }
+}
+
+TEST_F(EditViewTest, ATruncatedIndexedFileShowsTheReadErrorAndAnEmptyView) {
+    ViewFixtures::MessageBoxCatcher boxes;
+    WriteBytes(dir, "one.txt", Bytes({0xFF}));
+    WriteBytes(dir, "short.txt", IndexedHeader(3) + Bytes({1, 0, 0, 0}));
+    for (const char* name : {"one.txt", "short.txt"}) {
+        view->GetEditCtrl().SetWindowText(u"before");
+        view->OpenFile(Path(name));
+        EXPECT_EQ(Shown(), CString()) << name;
+    }
+    ASSERT_EQ(boxes.seen().size(), 2u);
+    for (const auto& seen : boxes.seen()) {
+        EXPECT_FALSE(seen.text.isEmpty());
+        EXPECT_LE(seen.text.size(), 99);
+    }
+}
+
+TEST_F(EditViewTest, FilesThatCannotBeOpenedLeaveThePreviousText) {
+    WriteBytes(dir, "shown.txt", Utf16(u"previous"));
+    view->OpenFile(Path("shown.txt"));
+    view->OpenFile(CString());
+    EXPECT_EQ(Shown(), CString(u"previous"));
+    view->OpenFile(Path("missing.txt"));
+    EXPECT_EQ(Shown(), CString(u"previous"));
+
+    WriteBytes(dir, "held.txt", Utf16(u"held"));
+    CFile held(Path("held.txt"), CFile::modeRead | CFile::shareExclusive);
+    view->OpenFile(Path("held.txt"));
+    EXPECT_EQ(Shown(), CString(u"previous"));
+}
+
+TEST_F(EditViewTest, ReadTxtOfAMissingFileIsEmpty) {
+    EXPECT_EQ(view->ReadTxt(Path("missing.txt")), CString());
+    EXPECT_EQ(view->FontWR(7), 1);
+}
+
+} // namespace
