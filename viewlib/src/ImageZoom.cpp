@@ -1,5 +1,7 @@
 #include "ImageZoom.h"
 
+#include <limits>
+
 namespace {
 constexpr double kEnlargeLimit = 4800.0;
 constexpr double kEnlargeStep = 1.2;
