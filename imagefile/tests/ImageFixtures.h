@@ -5,10 +5,12 @@
 #include "CGdiPlusScope.h"
 
 #include <imagefile/CGdiBitmap.h>
+#include <imagefile/CRasterPageBase.h>
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,6 +45,42 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// A record filled by hand as a loader would leave it, every byte set to value.
+inline void FillRecord(CRasterPageBase& page, INT width, INT height, UINT bitCount, BYTE value) {
+    page.m_width = width;
+    page.m_height = height;
+    page.m_bitCount = bitCount;
+    page.m_stride = static_cast<INT>((width * bitCount + 31) / 32 * 4);
+    page.m_xDpi = 300;
+    page.m_yDpi = 300;
+    ASSERT_TRUE(page.AllocateRows());
+    std::fill_n(page.m_bits.get(), static_cast<std::size_t>(page.m_stride) * height, value);
+}
+
+inline void SetBlack(CRasterPageBase& page, int row, int column) {
+    page.m_rows[row][column / 8] |= static_cast<BYTE>(0x80 >> (column % 8));
+}
+
+// A 20 x 16 bilevel page whose reduction to 3 x 2 has known black counts: boxes of 8 x 8 from
+// columns 0, 6 and 13 (the last one cut at column 19) and rows 0 and 8 hold 8, 12, 6 and 64, 64,
+// 56 black pixels. The row filler (columns 20 to 31) is black and must never count.
+inline void FillKnownCountsPage(CRasterPageBase& page) {
+    FillRecord(page, 20, 16, 1, 0);
+    for (int row = 0; row < 16; ++row) {
+        page.m_rows[row][2] = 0x0F;
+        page.m_rows[row][3] = 0xFF;
+    }
+    for (int row = 0; row < 8; ++row)
+        SetBlack(page, row, 7);
+    for (int row = 0; row < 4; ++row)
+        SetBlack(page, row, 13);
+    for (int row = 0; row < 2; ++row)
+        SetBlack(page, row, 19);
+    for (int row = 8; row < 16; ++row)
+        for (int column = 0; column < 20; ++column)
+            SetBlack(page, row, column);
+}
 
 struct Picture {
     INT width;

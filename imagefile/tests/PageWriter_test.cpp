@@ -105,18 +105,6 @@ std::string Head(const std::filesystem::path& file, std::size_t count) {
 const std::string kJpegMagic("\xFF\xD8\xFF", 3);
 const std::string kTiffMagic("II*\0", 4);
 
-// A record filled by hand, as a loader would leave it.
-void Fill(CRasterPage& page, INT width, INT height, UINT bitCount, BYTE value) {
-    page.m_width = width;
-    page.m_height = height;
-    page.m_bitCount = bitCount;
-    page.m_stride = static_cast<INT>((width * bitCount + 31) / 32 * 4);
-    page.m_xDpi = 300;
-    page.m_yDpi = 300;
-    ASSERT_TRUE(page.AllocateRows());
-    std::fill_n(page.m_bits.get(), static_cast<std::size_t>(page.m_stride) * height, value);
-}
-
 // Pixels of a written file as the imaging API sees them, 24-bit blue-green-red.
 std::vector<BYTE> ReadBack(const std::filesystem::path& file) {
     CGdiPlusScope gdiplus;
@@ -140,7 +128,7 @@ std::vector<BYTE> ReadBack(const std::filesystem::path& file) {
 TEST(PageWriterFiles, ScanWorkerCodeWritesJpeg) {
     fixtures::TempFolder folder;
     CRasterPage page;
-    Fill(page, 16, 8, 24, 0x80);
+    fixtures::FillRecord(page, 16, 8, 24, 0x80);
     EXPECT_EQ(page.SaveToFile(folder.Path("page.jpg").c_str(), 0), 1);
     EXPECT_EQ(Head(folder.File("page.jpg"), 3), kJpegMagic);
 }
@@ -148,12 +136,12 @@ TEST(PageWriterFiles, ScanWorkerCodeWritesJpeg) {
 TEST(PageWriterFiles, JpegCodeOverridesTifExtensionForColourButNotForBilevel) {
     fixtures::TempFolder folder;
     CRasterPage colour;
-    Fill(colour, 16, 8, 24, 0x80);
+    fixtures::FillRecord(colour, 16, 8, 24, 0x80);
     EXPECT_EQ(colour.SaveToFile(folder.Path("colour.tif").c_str(), 0x02000050), 1);
     EXPECT_EQ(Head(folder.File("colour.tif"), 3), kJpegMagic);
 
     CRasterPage bilevel;
-    Fill(bilevel, 16, 8, 1, 0x00);
+    fixtures::FillRecord(bilevel, 16, 8, 1, 0x00);
     if (bilevel.SaveToFile(folder.Path("bilevel.tif").c_str(), 0x02000050) == 1) {
         EXPECT_EQ(Head(folder.File("bilevel.tif"), 4), kTiffMagic);
     }
@@ -162,7 +150,7 @@ TEST(PageWriterFiles, JpegCodeOverridesTifExtensionForColourButNotForBilevel) {
 TEST(PageWriterFiles, AllWhiteBilevelRecordWritesAnAllWhiteFile) {
     fixtures::TempFolder folder;
     CRasterPage page;
-    Fill(page, 20, 4, 1, 0x00);
+    fixtures::FillRecord(page, 20, 4, 1, 0x00);
     ASSERT_EQ(page.SaveToFile(folder.Path("white.tif").c_str(), 0x01000003), 1);
     const std::vector<BYTE> pixels = ReadBack(folder.File("white.tif"));
     ASSERT_EQ(pixels.size(), 20u * 4 * 3);
@@ -172,7 +160,7 @@ TEST(PageWriterFiles, AllWhiteBilevelRecordWritesAnAllWhiteFile) {
 TEST(PageWriterFiles, EightBitValuesAreGreyLevels) {
     fixtures::TempFolder folder;
     CRasterPage page;
-    Fill(page, 3, 1, 8, 0);
+    fixtures::FillRecord(page, 3, 1, 8, 0);
     page.m_rows[0][1] = 255;
     page.m_rows[0][2] = 100;
     ASSERT_EQ(page.SaveToFile(folder.Path("grey.tif").c_str(), 0), 1);
@@ -190,7 +178,7 @@ TEST(PageWriterFiles, LosslessRoundTripsKeepEveryPixel) {
                          Case{"colour.bmp", 24, 0}, Case{"colour.tif", 24, 0x01000002}}) {
         SCOPED_TRACE(c.name);
         CRasterPage page;
-        Fill(page, 37, 5, c.bitCount, 0);
+        fixtures::FillRecord(page, 37, 5, c.bitCount, 0);
         const std::size_t rowBytes = (37 * c.bitCount + 7) / 8;
         for (INT row = 0; row < page.m_height; ++row)
             for (std::size_t i = 0; i < rowBytes; ++i)
@@ -218,12 +206,12 @@ TEST(PageWriterFiles, NothingIsWrittenWithoutPixelsOrEncoder) {
     EXPECT_EQ(empty.SaveToFile(folder.Path("empty.jpg").c_str(), 0), 0);
 
     CRasterPage freed;
-    Fill(freed, 8, 8, 24, 0);
+    fixtures::FillRecord(freed, 8, 8, 24, 0);
     freed.FreeImage();
     EXPECT_EQ(freed.SaveToFile(folder.Path("freed.jpg").c_str(), 0), 0);
 
     CRasterPage png;
-    Fill(png, 8, 8, 24, 0);
+    fixtures::FillRecord(png, 8, 8, 24, 0);
     EXPECT_EQ(png.SaveToFile(folder.Path("page.png").c_str(), 0), 0);
 
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("")));

@@ -1,5 +1,7 @@
 // Drawing records into a device context: nothing for an empty record, the area-averaged grey
 // rendering for bilevel pages drawn below half their width, a plain stretch otherwise.
+#include "ImageFixtures.h"
+
 #include <imagefile/CRasterPage.h>
 
 #include <classlib/WinGdi.h>
@@ -48,15 +50,6 @@ constexpr COLORREF Grey(BYTE level) {
     return RGB(level, level, level);
 }
 
-void Fill(CRasterPage& page, INT width, INT height, UINT bitCount, BYTE value) {
-    page.m_width = width;
-    page.m_height = height;
-    page.m_bitCount = bitCount;
-    page.m_stride = static_cast<INT>((width * bitCount + 31) / 32 * 4);
-    ASSERT_TRUE(page.AllocateRows());
-    std::fill_n(page.m_bits.get(), static_cast<std::size_t>(page.m_stride) * height, value);
-}
-
 TEST(PaintToDCEmpty, EmptyRecordDrawsNothingAndReturnsMinusOne) {
     Canvas canvas(8, 8);
     CRasterPage page;
@@ -82,7 +75,7 @@ class PaintToDCBilevel : public testing::TestWithParam<SizeCase> {};
 TEST_P(PaintToDCBilevel, ReductionBelowHalfWidthStretchFromHalfWidth) {
     const SizeCase c = GetParam();
     CRasterPage page;
-    Fill(page, 600, 900, 1, 0xFF);
+    fixtures::FillRecord(page, 600, 900, 1, 0xFF);
     Canvas canvas(c.width + 2, c.height + 2);
     EXPECT_EQ(page.PaintToDC(canvas.Dc(), 1, 1, c.width, c.height, 1), 0);
     for (const auto& [x, y] :
@@ -97,25 +90,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PaintToDCBilevel,
                                          SizeCase{300, 450, Grey(0)}, SizeCase{299, 450, Grey(51)}));
 
 TEST(PaintToDCReduction, GreyOfEachPixelFollowsTheBlackCountOfItsBox) {
-    // 20 x 16 into 3 x 2: 8 x 8 boxes from columns 0, 6, 13 and rows 0, 8; 65 levels.
     CRasterPage page;
-    Fill(page, 20, 16, 1, 0);
-    const auto setBlack = [&](int row, int column) {
-        page.m_rows[row][column / 8] |= static_cast<BYTE>(0x80 >> (column % 8));
-    };
-    for (int row = 0; row < 8; ++row)
-        setBlack(row, 7);
-    for (int row = 0; row < 4; ++row)
-        setBlack(row, 13);
-    for (int row = 0; row < 2; ++row)
-        setBlack(row, 19);
-    for (int row = 8; row < 16; ++row)
-        for (int column = 0; column < 20; ++column)
-            setBlack(row, column);
-
+    fixtures::FillKnownCountsPage(page);
     Canvas canvas(6, 4);
     ASSERT_EQ(page.PaintToDC(canvas.Dc(), 2, 1, 3, 2, 1), 0);
-    // Count n shows as 255 - n * 255 / 65.
+    // 65 levels: count n shows as 255 - n * 255 / 65.
     const std::vector<COLORREF> expected{Grey(224), Grey(208), Grey(232), Grey(4), Grey(4), Grey(36)};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(canvas.At(2 + i % 3, 1 + i / 3), expected[i]) << "pixel " << i;
@@ -123,7 +102,7 @@ TEST(PaintToDCReduction, GreyOfEachPixelFollowsTheBlackCountOfItsBox) {
 
 TEST(PaintToDCReduction, ZeroHeightDrawsNothing) {
     CRasterPage page;
-    Fill(page, 600, 900, 1, 0xFF);
+    fixtures::FillRecord(page, 600, 900, 1, 0xFF);
     Canvas canvas(8, 8);
     EXPECT_EQ(page.PaintToDC(canvas.Dc(), 0, 0, 8, 0, 1), 0);
     EXPECT_EQ(canvas.At(0, 0), kUntouched);
@@ -131,7 +110,7 @@ TEST(PaintToDCReduction, ZeroHeightDrawsNothing) {
 
 TEST(PaintToDCStretch, ColourPagesNeverTakeTheReduction) {
     CRasterPage page;
-    Fill(page, 600, 900, 24, 0);
+    fixtures::FillRecord(page, 600, 900, 24, 0);
     Canvas canvas(60, 45);
     EXPECT_EQ(page.PaintToDC(canvas.Dc(), 0, 0, 60, 45, 1), 0);
     EXPECT_EQ(canvas.At(30, 20), Grey(0));
@@ -139,10 +118,10 @@ TEST(PaintToDCStretch, ColourPagesNeverTakeTheReduction) {
 
 TEST(PaintToDCStretch, ValuesDrawAsTheirLayoutSays) {
     CRasterPage grey;
-    Fill(grey, 4, 1, 8, 0);
+    fixtures::FillRecord(grey, 4, 1, 8, 0);
     std::copy_n(std::vector<BYTE>{0, 85, 170, 255}.begin(), 4, grey.m_rows[0]);
     CRasterPage bilevel;
-    Fill(bilevel, 4, 1, 1, 0);
+    fixtures::FillRecord(bilevel, 4, 1, 1, 0);
     bilevel.m_rows[0][0] = 0b1010'0000;
 
     Canvas canvas(4, 2);
@@ -158,7 +137,7 @@ TEST(PaintToDCStretch, ValuesDrawAsTheirLayoutSays) {
 
 TEST(PaintToDCStretch, HalftoneFlagSetsTheModeAndLeavesIt) {
     CRasterPage page;
-    Fill(page, 4, 4, 24, 0);
+    fixtures::FillRecord(page, 4, 4, 24, 0);
     Canvas canvas(4, 4);
     SetStretchBltMode(canvas.Dc(), COLORONCOLOR);
     page.PaintToDC(canvas.Dc(), 0, 0, 2, 2, 0);
