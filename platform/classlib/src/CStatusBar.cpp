@@ -1,0 +1,124 @@
+#include <classlib/CStatusBar.h>
+
+#include <classlib/Win32Api.h>
+
+#include <QLabel>
+#include <QStatusBar>
+
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+
+CStatusBar::CStatusBar() = default;
+
+CStatusBar::~CStatusBar() = default;
+
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
+    return CreateBar(u"msctls_statusbar32", dwStyle, pParentWnd, nID);
+}
+
+QWidget* CStatusBar::CreateWidget(const CREATESTRUCT& /*cs*/, QWidget* pParentWidget) {
+    return new QStatusBar(pParentWidget);
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
+    auto* statusBar = qobject_cast<QStatusBar*>(GetWidget());
+    if (!statusBar || nIDCount < 0 || (nIDCount > 0 && !lpIDArray))
+        return FALSE;
+    for (const Pane& pane : m_panes) {
+        statusBar->removeWidget(pane.label);
+        delete pane.label;
+    }
+    m_panes.clear();
+    BOOL result = TRUE;
+    for (int i = 0; i < nIDCount; ++i) {
+        auto* label = new QLabel(statusBar);
+        Pane pane{lpIDArray[i], SBPS_NORMAL, GetSystemMetrics(SM_CXSCREEN) / 4, label};
+        CString text;
+        if (pane.nID != ID_SEPARATOR && !text.LoadString(pane.nID))
+            result = FALSE;
+        else if (pane.nID == ID_SEPARATOR && i == 0)
+            pane.nStyle = SBPS_NOBORDERS | SBPS_STRETCH;
+        label->setText(text.ToQString());
+        m_panes.push_back(pane);
+        ApplyPane(pane);
+    }
+    return result;
+}
+
+void CStatusBar::ApplyPane(const Pane& pane) {
+    auto* label = static_cast<QLabel*>(pane.label);
+    if (pane.nStyle & SBPS_STRETCH) {
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        label->setFixedWidth(std::max(pane.cxWidth, 0));
+    }
+    if (pane.nStyle & SBPS_NOBORDERS)
+        label->setFrameStyle(QFrame::NoFrame);
+    else
+        label->setFrameStyle(QFrame::Panel | ((pane.nStyle & SBPS_POPOUT) ? QFrame::Raised : QFrame::Sunken));
+    label->setEnabled(!(pane.nStyle & SBPS_DISABLED));
+    if (auto* statusBar = qobject_cast<QStatusBar*>(GetWidget())) {
+        statusBar->removeWidget(label);
+        int index = 0;
+        while (index < GetCount() && m_panes[index].label != label)
+            ++index;
+        statusBar->insertWidget(index, label, (pane.nStyle & SBPS_STRETCH) ? 1 : 0);
+        label->show();
+    }
+}
+
+const CStatusBar::Pane* CStatusBar::PaneAt(int nIndex) const {
+    return nIndex >= 0 && nIndex < GetCount() ? &m_panes[nIndex] : nullptr;
+}
+
+void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
+    if (!PaneAt(nIndex))
+        return;
+    Pane& pane = m_panes[nIndex];
+    pane.nID = nID;
+    pane.nStyle = nStyle;
+    pane.cxWidth = cxWidth;
+    ApplyPane(pane);
+}
+
+void CStatusBar::GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const {
+    const Pane* pane = PaneAt(nIndex);
+    nID = pane ? pane->nID : 0;
+    nStyle = pane ? pane->nStyle : 0;
+    cxWidth = pane ? pane->cxWidth : 0;
+}
+
+BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate) {
+    const Pane* pane = PaneAt(nIndex);
+    if (!pane)
+        return FALSE;
+    auto* label = static_cast<QLabel*>(pane->label);
+    label->setText(CString(lpszNewText ? lpszNewText : u"").ToQString());
+    if (bUpdate)
+        label->repaint();
+    return TRUE;
+}
+
+CString CStatusBar::GetPaneText(int nIndex) const {
+    const Pane* pane = PaneAt(nIndex);
+    return pane ? CString(static_cast<QLabel*>(pane->label)->text()) : CString();
+}
+
+void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const {
+    const Pane* pane = PaneAt(nIndex);
+    QRect rect = pane ? pane->label->geometry() : QRect();
+    *lpRect = RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+UINT CStatusBar::GetItemID(int nIndex) const {
+    const Pane* pane = PaneAt(nIndex);
+    return pane ? pane->nID : 0;
+}
+
+int CStatusBar::CommandToIndex(UINT nIDFind) const {
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_panes[i].nID == nIDFind)
+            return i;
+    }
+    return -1;
+}

@@ -1,0 +1,65 @@
+#include "OrlWindowRegistry.h"
+
+#include <classlib/CWnd.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+std::mutex& registryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<CWnd*>& liveWindows() {
+    static std::vector<CWnd*> windows;
+    return windows;
+}
+
+} // namespace
+
+namespace OrlWindowRegistry {
+
+void Add(CWnd* pWnd) {
+    std::lock_guard lock(registryMutex());
+    liveWindows().push_back(pWnd);
+}
+
+void Remove(CWnd* pWnd) {
+    std::lock_guard lock(registryMutex());
+    std::erase(liveWindows(), pWnd);
+}
+
+CWnd* Find(HWND hWnd) {
+    auto* candidate = reinterpret_cast<CWnd*>(hWnd);
+    std::lock_guard lock(registryMutex());
+    const auto& windows = liveWindows();
+    return std::find(windows.begin(), windows.end(), candidate) != windows.end() ? candidate : nullptr;
+}
+
+std::vector<CWnd*> TopLevelWindows() {
+    std::lock_guard lock(registryMutex());
+    std::vector<CWnd*> result;
+    for (CWnd* wnd : liveWindows()) {
+        if (wnd->GetWidget() && wnd->GetWidget()->isWindow())
+            result.push_back(wnd);
+    }
+    return result;
+}
+
+void RunOnUiThread(std::function<void()> work, bool wait) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(work),
+                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+} // namespace OrlWindowRegistry

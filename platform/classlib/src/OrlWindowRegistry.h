@@ -1,0 +1,24 @@
+// The live window objects, so that a handle from anywhere (another thread, a queued message) is
+// checked before it is used, and the work that must run on the user-interface thread.
+#pragma once
+
+#include <classlib/WinTypes.h>
+
+#include <functional>
+#include <vector>
+
+class CWnd;
+
+namespace OrlWindowRegistry {
+
+void Add(CWnd* pWnd);
+void Remove(CWnd* pWnd);
+// The window object behind hWnd while its window exists, else null.
+CWnd* Find(HWND hWnd);
+std::vector<CWnd*> TopLevelWindows();
+
+// Runs `work` on the user-interface thread: at once when called there (or without an application),
+// else queued, waiting for it when `wait`.
+void RunOnUiThread(std::function<void()> work, bool wait);
+
+} // namespace OrlWindowRegistry
