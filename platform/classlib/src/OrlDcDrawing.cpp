@@ -62,19 +62,22 @@ std::optional<QImage> grabPixels(HDC__& dc, int x, int y, int width, int height)
     return pixels.format() == QImage::Format_RGB32 ? pixels : pixels.convertToFormat(QImage::Format_RGB32);
 }
 
-bool placePixels(HDC__& dc, int x, int y, const QImage& pixels, DWORD rop) {
+bool placePixels(HDC__& dc, QRect target, const QImage& pixels, DWORD rop) {
     OrlDcPainter painter(dc);
     if (!painter.IsActive())
         return false;
     if (auto fill = fillFor(dc, rop)) {
-        painter->fillRect(QRect(QPoint(x, y), pixels.size()), *fill);
+        painter->fillRect(target, *fill);
         return true;
     }
     auto mode = compositionFor(rop);
-    if (!mode)
+    if (!mode || (pixels.isNull() && rop != DSTINVERT))
         return false;
     painter->setCompositionMode(*mode);
-    painter->drawImage(QPoint(x, y), pixels);
+    if (rop == DSTINVERT)
+        painter->fillRect(target, Qt::black);
+    else
+        painter->drawImage(target.topLeft(), pixels);
     return true;
 }
 

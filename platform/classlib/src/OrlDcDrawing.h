@@ -13,8 +13,9 @@ namespace orl {
 // The pixels of the logical rectangle of a DC, or nullopt when its surface cannot be read.
 std::optional<QImage> grabPixels(HDC__& dc, int x, int y, int width, int height);
 
-// Places `pixels` at logical (x, y) with raster operation `rop`; false for an operation not offered
-// or a DC without a surface.
-bool placePixels(HDC__& dc, int x, int y, const QImage& pixels, DWORD rop);
+// Places `pixels` (the size of target) on the logical rectangle target with raster operation rop;
+// operations that ignore the source take a null image. False for an operation not offered or a DC
+// without a surface.
+bool placePixels(HDC__& dc, QRect target, const QImage& pixels, DWORD rop);
 
 } // namespace orl

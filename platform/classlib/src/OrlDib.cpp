@@ -1,5 +1,6 @@
 #include "OrlDib.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -29,6 +30,7 @@ std::optional<OrlDib> OrlDib::FromHeader(const BITMAPINFO* info) {
     dib.m_height = static_cast<int>(height);
     dib.m_topDown = header.biHeight < 0;
     dib.m_bitCount = bits;
+    dib.m_unpack = UnpackerFor(bits);
     dib.m_stride = static_cast<size_t>(stride);
     if (bits <= 8) {
         const unsigned full = 1u << bits;
@@ -46,23 +48,41 @@ QRgb OrlDib::Colour(unsigned index) const {
     return index < m_colours.size() ? m_colours[index] : qRgb(0, 0, 0);
 }
 
-QRgb OrlDib::Pixel(const BYTE* row, int x) const {
-    switch (m_bitCount) {
+OrlDib::RowUnpacker OrlDib::UnpackerFor(int bitCount) {
+    switch (bitCount) {
     case 1:
-        return Colour((row[x / 8] >> (7 - x % 8)) & 1);
+        return [](const OrlDib& dib, const BYTE* row, int first, int count, QRgb* out) {
+            for (int x = first; x < first + count; ++x)
+                *out++ = dib.Colour((row[x / 8] >> (7 - x % 8)) & 1);
+        };
     case 4:
-        return Colour((row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F);
+        return [](const OrlDib& dib, const BYTE* row, int first, int count, QRgb* out) {
+            for (int x = first; x < first + count; ++x)
+                *out++ = dib.Colour((row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F);
+        };
     case 8:
-        return Colour(row[x]);
-    case 16: {
-        unsigned value = row[2 * x] | (row[2 * x + 1] << 8);
-        auto five = [](unsigned v) { return static_cast<int>((v & 0x1F) * 255 / 31); };
-        return qRgb(five(value >> 10), five(value >> 5), five(value));
-    }
+        return [](const OrlDib& dib, const BYTE* row, int first, int count, QRgb* out) {
+            for (int x = first; x < first + count; ++x)
+                *out++ = dib.Colour(row[x]);
+        };
+    case 16:
+        return [](const OrlDib&, const BYTE* row, int first, int count, QRgb* out) {
+            auto five = [](unsigned v) { return static_cast<int>((v & 0x1F) * 255 / 31); };
+            for (int x = first; x < first + count; ++x) {
+                unsigned value = row[2 * x] | (row[2 * x + 1] << 8);
+                *out++ = qRgb(five(value >> 10), five(value >> 5), five(value));
+            }
+        };
     case 24:
-        return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        return [](const OrlDib&, const BYTE* row, int first, int count, QRgb* out) {
+            for (const BYTE* p = row + 3 * first; count-- > 0; p += 3)
+                *out++ = qRgb(p[2], p[1], p[0]);
+        };
     default:
-        return qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+        return [](const OrlDib&, const BYTE* row, int first, int count, QRgb* out) {
+            for (const BYTE* p = row + 4 * first; count-- > 0; p += 4)
+                *out++ = qRgb(p[2], p[1], p[0]);
+        };
     }
 }
 
@@ -70,20 +90,21 @@ QImage OrlDib::Extract(const void* bits, QRect rect, int firstScan, int scanCoun
     QImage image(rect.size(), QImage::Format_RGB32);
     if (image.isNull())
         return image;
-    image.fill(fill);
-    const auto* base = static_cast<const BYTE*>(bits);
-    for (int y = 0; y < rect.height(); ++y) {
-        const int row = rect.top() + y;
-        const int scan = ScanOfRow(row);
-        if (row < 0 || row >= m_height || scan < firstScan || scan >= firstScan + scanCount)
-            continue;
-        const BYTE* source = base + static_cast<size_t>(scan - firstScan) * m_stride;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < rect.width(); ++x) {
-            const int column = rect.left() + x;
-            if (column >= 0 && column < m_width)
-                out[x] = Pixel(source, column);
-        }
-    }
+    for (int y = 0; y < rect.height(); ++y)
+        ExtractRow(bits, rect, firstScan, scanCount, fill, y, reinterpret_cast<QRgb*>(image.scanLine(y)));
     return image;
+}
+
+void OrlDib::ExtractRow(const void* bits, QRect rect, int firstScan, int scanCount, QRgb fill, int y,
+                        QRgb* out) const {
+    std::fill(out, out + rect.width(), fill);
+    const int row = rect.top() + y;
+    const int scan = ScanOfRow(row);
+    if (row < 0 || row >= m_height || scan < firstScan || scan >= firstScan + scanCount)
+        return;
+    const BYTE* source = static_cast<const BYTE*>(bits) + static_cast<size_t>(scan - firstScan) * m_stride;
+    const int first = std::max(rect.left(), 0);
+    const int last = std::min(rect.left() + rect.width(), m_width);
+    if (first < last)
+        m_unpack(*this, source, first, last - first, out + (first - rect.left()));
 }

@@ -26,15 +26,22 @@ public:
     // The part `rect` (top-down image coordinates) of the image whose scan lines firstScan onwards
     // start at bits; rows outside the supplied scan lines are left as `fill`.
     QImage Extract(const void* bits, QRect rect, int firstScan, int scanCount, QRgb fill) const;
+    // Row y of that part into out (rect.width() pixels).
+    void ExtractRow(const void* bits, QRect rect, int firstScan, int scanCount, QRgb fill, int y,
+                    QRgb* out) const;
 
 private:
-    QRgb Pixel(const BYTE* row, int x) const;
+    // Writes count pixels of a stored row from column first on; one per depth, chosen once.
+    using RowUnpacker = void (*)(const OrlDib& dib, const BYTE* row, int first, int count, QRgb* out);
+    static RowUnpacker UnpackerFor(int bitCount);
+
     QRgb Colour(unsigned index) const;
 
     int m_width = 0;
     int m_height = 0;
     bool m_topDown = false;
     int m_bitCount = 0;
+    RowUnpacker m_unpack = nullptr;
     size_t m_stride = 0;
     std::vector<QRgb> m_colours;
 };

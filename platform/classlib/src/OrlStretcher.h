@@ -1,13 +1,20 @@
 // Resizes pixels as StretchBlt does in each stretch mode. Enlarging repeats pixels in every mode;
 // reducing combines the source pixels that fall on one destination pixel: HALFTONE averages them
 // (area averaging), BLACKONWHITE ANDs them (black survives), WHITEONBLACK ORs them (white
-// survives), COLORONCOLOR keeps the first and drops the rest.
+// survives), COLORONCOLOR keeps the first and drops the rest. Source rows are read one at a time,
+// only those a destination row needs, so a large page is never unpacked whole.
 #pragma once
 
 #include <QImage>
 
+#include <functional>
+
 class OrlStretcher {
 public:
-    // source in Format_RGB32; the result has the given size (both sides positive).
+    // Fills out with the source's row `row` (source width pixels).
+    using RowReader = std::function<void(int row, QRgb* out)>;
+
+    // A null image when the result cannot be allocated; both sizes must be positive.
+    static QImage Stretch(QSize source, const RowReader& read, QSize size, int stretchMode);
     static QImage Stretch(const QImage& source, QSize size, int stretchMode);
 };

@@ -59,14 +59,15 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
     const QRect to = QRect(QPoint(xDest, yDest), QSize(DestWidth, DestHeight)).normalized();
     QRect from = QRect(QPoint(xSrc, 0), QSize(SrcWidth, SrcHeight)).normalized();
     from.moveTop(topOfSource(*dib, ySrc, from.height()));
-    QImage source = dib->Extract(lpBits, from, 0, dib->Height(), qRgb(0, 0, 0));
-    if (source.isNull())
-        return failWith(ERROR_NOT_ENOUGH_MEMORY);
-    QImage pixels = OrlStretcher::Stretch(source, to.size(), dc->stretchMode)
+    const OrlDib& image = *dib;
+    auto readRow = [&](int row, QRgb* out) {
+        image.ExtractRow(lpBits, from, 0, image.Height(), qRgb(0, 0, 0), row, out);
+    };
+    QImage pixels = OrlStretcher::Stretch(from.size(), readRow, to.size(), dc->stretchMode)
                         .mirrored((DestWidth < 0) != (SrcWidth < 0), (DestHeight < 0) != (SrcHeight < 0));
     if (pixels.isNull())
         return failWith(ERROR_NOT_ENOUGH_MEMORY);
-    if (!orl::placePixels(*dc, to.x(), to.y(), pixels, rop))
+    if (!orl::placePixels(*dc, to, pixels, rop))
         return failWith(ERROR_INVALID_PARAMETER);
     return from.height();
 }
@@ -99,7 +100,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
                 std::memcpy(pixels.scanLine(y), background->constScanLine(y), static_cast<size_t>(width) * 4);
         }
     }
-    if (!orl::placePixels(*dc, xDest, yDest, pixels, SRCCOPY))
+    if (!orl::placePixels(*dc, QRect(xDest, yDest, width, height), pixels, SRCCOPY))
         return failWith(ERROR_INVALID_PARAMETER);
     return static_cast<int>(cLines);
 }

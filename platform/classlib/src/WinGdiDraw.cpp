@@ -163,7 +163,7 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     const QRect to = QRect(QPoint(xDest, yDest), QSize(wDest, hDest)).normalized();
     const QRect from = QRect(QPoint(xSrc, ySrc), QSize(wSrc, hSrc)).normalized();
     const bool sourceFree = rop == BLACKNESS || rop == WHITENESS || rop == PATCOPY || rop == DSTINVERT;
-    QImage pixels(to.size(), QImage::Format_RGB32);
+    QImage pixels;
     if (!sourceFree) {
         HDC__* source = findDC(hdcSrc);
         std::optional<QImage> grabbed =
@@ -172,10 +172,10 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
             return FALSE;
         pixels = OrlStretcher::Stretch(*grabbed, to.size(), dest->stretchMode)
                      .mirrored((wDest < 0) != (wSrc < 0), (hDest < 0) != (hSrc < 0));
+        if (pixels.isNull()) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return FALSE;
+        }
     }
-    if (pixels.isNull()) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
-    return orl::placePixels(*dest, to.x(), to.y(), pixels, rop) ? TRUE : FALSE;
+    return orl::placePixels(*dest, to, pixels, rop) ? TRUE : FALSE;
 }

@@ -1,5 +1,6 @@
 // Message maps through a three-level chain, dynamic creation and run-time classes.
 #include <classlib/CCmdTarget.h>
+#include <classlib/CDC.h>
 #include <classlib/CPoint.h>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,12 @@ protected:
     void OnActivateApp(BOOL active, DWORD thread) {
         calls.push_back("three:activate " + std::to_string(active) + " " + std::to_string(thread));
     }
+    BOOL OnEraseBkgnd(CDC* pDC) {
+        calls.push_back(pDC && pDC->GetSafeHdc() ? "three:erase" : "three:erase without dc");
+        return TRUE;
+    }
+    void OnPaint() { calls.push_back("three:paint"); }
+    void OnClose() { calls.push_back("three:close"); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -88,6 +95,9 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_CHAR()
 ON_WM_ACTIVATEAPP()
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -130,11 +140,18 @@ TEST(MessageMap, WindowMessagesDecodeAsWin32PacksThem) {
     EXPECT_TRUE(target->DispatchWindowMessage(WM_MOUSEMOVE, 0, MAKELPARAM(7, 8), &result));
     EXPECT_TRUE(target->DispatchWindowMessage(WM_CHAR, u'页', MAKELPARAM(1, 0x1E), &result));
     EXPECT_TRUE(target->DispatchWindowMessage(WM_ACTIVATEAPP, TRUE, 4242, &result));
-    EXPECT_FALSE(target->DispatchWindowMessage(WM_PAINT, 0, 0, &result));
+    HDC memory = ::CreateCompatibleDC(nullptr);
+    EXPECT_TRUE(target->DispatchWindowMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0, &result));
+    EXPECT_EQ(result, TRUE);
+    ::DeleteDC(memory);
+    EXPECT_TRUE(target->DispatchWindowMessage(WM_PAINT, 0, 0, &result));
+    EXPECT_TRUE(target->DispatchWindowMessage(WM_CLOSE, 0, 0, &result));
+    EXPECT_FALSE(target->DispatchWindowMessage(WM_LBUTTONUP, 0, 0, &result));
     EXPECT_FALSE(target->DispatchWindowMessage(WM_COMMAND, ID_SCAN, 0, &result));
-    EXPECT_EQ(target->calls, (std::vector<std::string>{"three:scanend 5 -9", "one:size 2 1280x990",
-                                                       "three:down 9 -3,40", "three:move 0 7,8",
-                                                       "three:char 39029 1 30", "three:activate 1 4242"}));
+    EXPECT_EQ(target->calls,
+              (std::vector<std::string>{"three:scanend 5 -9", "one:size 2 1280x990", "three:down 9 -3,40",
+                                        "three:move 0 7,8", "three:char 39029 1 30", "three:activate 1 4242",
+                                        "three:erase", "three:paint", "three:close"}));
 }
 
 TEST(MessageMap, CreateResultReachesTheCaller) {

@@ -1,8 +1,10 @@
 // Device contexts over images: DIBs drawn pixel-exact, stretching modes, outlines and text.
 #include <classlib/CDC.h>
+#include <classlib/Win32Api.h>
 #include <classlib/WinGdi.h>
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -335,4 +337,11 @@ TEST(Objects, DefaultPaletteForReadingABitmapHandle) {
     EXPECT_EQ(entries[19].peRed + entries[19].peGreen + entries[19].peBlue, 3 * 255);
     EXPECT_TRUE(::DeleteObject(palette));
     EXPECT_EQ(::GetPaletteEntries(palette, 0, 0, nullptr), 20u);
+}
+
+TEST(Screen, VirtualWidthIsQtsVirtualGeometry) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(::GetSystemMetrics(SM_CXVIRTUALSCREEN), screen->virtualGeometry().width());
+    EXPECT_GT(::GetSystemMetrics(SM_CXVIRTUALSCREEN), 0);
 }
