@@ -52,14 +52,18 @@ std::vector<CWnd*> TopLevelWindows() {
     return result;
 }
 
-void RunOnUiThread(std::function<void()> work, bool wait) {
+void SendToUiThread(std::function<void()> work) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
         work();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(work),
-                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, std::move(work), Qt::BlockingQueuedConnection);
+}
+
+void PostToUiThread(std::function<void()> work) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
 }
 
 } // namespace OrlWindowRegistry

@@ -18,7 +18,9 @@ CWnd* Find(HWND hWnd);
 std::vector<CWnd*> TopLevelWindows();
 
 // Runs `work` on the user-interface thread: at once when called there (or without an application),
-// else queued, waiting for it when `wait`.
-void RunOnUiThread(std::function<void()> work, bool wait);
+// else queued, and waits for it to finish.
+void SendToUiThread(std::function<void()> work);
+// Queues `work` for the user-interface thread's event loop, from any thread.
+void PostToUiThread(std::function<void()> work);
 
 } // namespace OrlWindowRegistry

@@ -60,6 +60,7 @@ HDC OrlWndSurface::CreateBackingDC() {
 
 void OrlWndSurface::RequestPaint(bool bErase) {
     m_bErase = m_bErase || bErase;
+    m_bRequested = true;
     m_bBlitOnly = false;
     viewport()->update();
 }
@@ -87,12 +88,14 @@ void OrlWndSurface::OnScrollAction(Qt::Orientation orientation, int action) {
 void OrlWndSurface::paintEvent(QPaintEvent* /*event*/) {
     QImage& image = BackingImage();
     if (m_pWnd && !m_bBlitOnly) {
-        if (m_bErase) {
+        // A paint nobody asked for uncovers the window, and that erases as well.
+        if (m_bErase || !m_bRequested) {
             HDC dc = CreateBackingDC();
             m_pWnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
             DeleteDC(dc);
         }
-        m_bErase = true;
+        m_bErase = false;
+        m_bRequested = false;
         if (m_pWnd)
             m_pWnd->SendMessage(WM_PAINT);
     }

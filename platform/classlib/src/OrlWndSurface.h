@@ -34,5 +34,6 @@ private:
     CWnd* m_pWnd;
     QImage m_backing;
     bool m_bErase = true;
+    bool m_bRequested = false;
     bool m_bBlitOnly = false;
 };

@@ -72,52 +72,44 @@ bool acceleratorMatches(const ACCEL& entry, const MSG& msg) {
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    OrlWindowRegistry::RunOnUiThread(
-        [&] {
-            if (CWnd* wnd = CWnd::FromHandle(hWnd))
-                result = wnd->WindowProc(message, wParam, lParam);
-        },
-        true);
+    OrlWindowRegistry::SendToUiThread([&] {
+        if (CWnd* wnd = CWnd::FromHandle(hWnd))
+            result = wnd->WindowProc(message, wParam, lParam);
+    });
     return result;
 }
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!CWnd::FromHandle(hWnd))
         return FALSE;
-    OrlWindowRegistry::RunOnUiThread(
-        [=] {
-            if (CWnd* wnd = CWnd::FromHandle(hWnd))
-                wnd->WindowProc(message, wParam, lParam);
-        },
-        false);
+    OrlWindowRegistry::PostToUiThread([=] {
+        if (CWnd* wnd = CWnd::FromHandle(hWnd))
+            wnd->WindowProc(message, wParam, lParam);
+    });
     return TRUE;
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     BOOL wasDisabled = FALSE;
-    OrlWindowRegistry::RunOnUiThread(
-        [&] {
-            CWnd* wnd = CWnd::FromHandle(hWnd);
-            if (!wnd)
-                return;
-            wasDisabled = !wnd->GetWidget()->isEnabled();
-            if (bEnable)
-                wnd->ModifyStyle(WS_DISABLED, 0);
-            else
-                wnd->ModifyStyle(0, WS_DISABLED);
-        },
-        true);
+    OrlWindowRegistry::SendToUiThread([&] {
+        CWnd* wnd = CWnd::FromHandle(hWnd);
+        if (!wnd)
+            return;
+        wasDisabled = !wnd->GetWidget()->isEnabled();
+        if (bEnable)
+            wnd->ModifyStyle(WS_DISABLED, 0);
+        else
+            wnd->ModifyStyle(0, WS_DISABLED);
+    });
     return wasDisabled;
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
     BOOL enabled = FALSE;
-    OrlWindowRegistry::RunOnUiThread(
-        [&] {
-            if (CWnd* wnd = CWnd::FromHandle(hWnd))
-                enabled = wnd->IsWindowEnabled();
-        },
-        true);
+    OrlWindowRegistry::SendToUiThread([&] {
+        if (CWnd* wnd = CWnd::FromHandle(hWnd))
+            enabled = wnd->IsWindowEnabled();
+    });
     return enabled;
 }
 
@@ -127,22 +119,18 @@ BOOL IsWindow(HWND hWnd) {
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     BOOL wasVisible = FALSE;
-    OrlWindowRegistry::RunOnUiThread(
-        [&] {
-            if (CWnd* wnd = CWnd::FromHandle(hWnd))
-                wasVisible = wnd->ShowWindow(nCmdShow);
-        },
-        true);
+    OrlWindowRegistry::SendToUiThread([&] {
+        if (CWnd* wnd = CWnd::FromHandle(hWnd))
+            wasVisible = wnd->ShowWindow(nCmdShow);
+    });
     return wasVisible;
 }
 
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
-    OrlWindowRegistry::RunOnUiThread(
-        [=] {
-            if (CWnd* wnd = CWnd::FromHandle(hWnd))
-                wnd->InvalidateRect(lpRect, bErase);
-        },
-        true);
+    OrlWindowRegistry::SendToUiThread([=] {
+        if (CWnd* wnd = CWnd::FromHandle(hWnd))
+            wnd->InvalidateRect(lpRect, bErase);
+    });
     return TRUE;
 }
 
@@ -151,7 +139,7 @@ int MessageBox(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
     LPCWSTR appName = AfxGetAppName();
     CString caption(lpCaption ? lpCaption : (appName ? appName : u""));
     int result = IDCANCEL;
-    OrlWindowRegistry::RunOnUiThread([&] { result = showMessageBox(hWnd, text, caption, uType); }, true);
+    OrlWindowRegistry::SendToUiThread([&] { result = showMessageBox(hWnd, text, caption, uType); });
     return result;
 }
 
