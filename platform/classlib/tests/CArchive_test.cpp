@@ -95,7 +95,14 @@ TEST_F(Files, ArchiveCrossesItsBufferAndAHalfValueAtTheEndIsAnError) {
         ASSERT_EQ(value, i);
     }
     DWORD partial = 0;
-    EXPECT_THROW(ar >> partial, CArchiveException*);
+    int cause = -1;
+    try {
+        ar >> partial;
+    } catch (CArchiveException* e) {
+        cause = e->m_cause;
+        e->Delete();
+    }
+    EXPECT_EQ(cause, CArchiveException::endOfFile);
 }
 
 TEST_F(Files, StoringRoundTrips) {

@@ -73,8 +73,9 @@ struct Dib {
                    0,
                    static_cast<DWORD>(colours.size()),
                    0};
-        std::memcpy(block.data() + sizeof(BITMAPINFOHEADER), colours.data(),
-                    colours.size() * sizeof(RGBQUAD));
+        if (!colours.empty())
+            std::memcpy(block.data() + sizeof(BITMAPINFOHEADER), colours.data(),
+                        colours.size() * sizeof(RGBQUAD));
         pixels.assign(static_cast<size_t>(stride * height), 0xEE);
         for (int r = 0; r < height; ++r) {
             int stored = topDown ? r : height - 1 - r;
