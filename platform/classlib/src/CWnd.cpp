@@ -635,8 +635,10 @@ LRESULT CWnd::Default() {
     return DefWindowProc(t_currentMsg.message, t_currentMsg.wParam, t_currentMsg.lParam);
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
-    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr);
+// Menus and accelerators carry no control: their commands are plain CN_COMMAND.
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    int nCode = lParam ? static_cast<int>(HIWORD(wParam)) : CN_COMMAND;
+    return OnCmdMsg(LOWORD(wParam), nCode, nullptr, nullptr);
 }
 
 void CWnd::OnPaint() {

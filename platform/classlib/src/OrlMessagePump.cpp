@@ -49,7 +49,7 @@ void OrlMessagePump::EnsureInstalled() {
 bool OrlMessagePump::IsPropagation(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     auto* last = qobject_cast<QWidget*>(m_pLastReceiver.data());
-    bool propagated = event == m_pLastEvent && last && widget->isAncestorOf(last);
+    bool propagated = event == m_pLastEvent && last && last != widget && widget->isAncestorOf(last);
     m_pLastEvent = event;
     m_pLastReceiver = watched;
     return propagated;

@@ -2,9 +2,9 @@
 // changes through OnUpdate.
 #pragma once
 
+#include <classlib/CDC.h>
 #include <classlib/CWnd.h>
 
-class CDC;
 class CDocument;
 struct CPrintInfo;
 
