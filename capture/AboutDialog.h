@@ -1,0 +1,12 @@
+// Dialog 100: the program's caption with its version.
+#pragma once
+
+#include <classlib/Afx.h>
+
+class CAboutDialog : public CDialog {
+public:
+    CAboutDialog();
+
+protected:
+    BOOL OnInitDialog() override;
+};

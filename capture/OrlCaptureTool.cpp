@@ -1,0 +1,116 @@
+#include "OrlCaptureTool.h"
+
+#include "AboutDialog.h"
+#include "CaptureResources.h"
+#include "ConfigFile.h"
+#include "FolderPath.h"
+#include "MainFrm.h"
+#include "OrlCaptureToolDoc.h"
+#include "OrlCaptureToolView.h"
+#include "Resource.h"
+
+#include <gdiplus/GdiPlusFlat.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr LPCWSTR kSection = u"Config";
+constexpr LPCWSTR kDefaultTitle = u"Tolvane";
+
+BOOL IsExistingFolder(const CString& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path.ToUtf8(), error) ? TRUE : FALSE;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(COrlCaptureToolApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+END_MESSAGE_MAP()
+
+COrlCaptureToolApp theApp;
+
+COrlCaptureToolApp::COrlCaptureToolApp() {
+    FillCaptureResources(AfxGetAppModuleState()->m_resources);
+}
+
+BOOL COrlCaptureToolApp::InitInstance() {
+    const Gdiplus::GdiplusStartupInput gdiplusInput{1, nullptr, FALSE, FALSE};
+    Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
+
+    AfxEnableControlContainer();
+    SetRegistryKey(u"Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(4);
+
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrlCaptureToolDoc),
+                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(COrlCaptureToolView)));
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    m_strWorkPathArg = cmdInfo.m_strFileName;
+    if (!DecideWorkFolder())
+        return FALSE;
+    CreateFolderPath(m_strWorkPathArg);
+
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+    m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+    m_pMainWnd->UpdateWindow();
+    ApplyTitle();
+    return TRUE;
+}
+
+// A folder named on the command line must exist; otherwise "PATH", else the default scan folder.
+BOOL COrlCaptureToolApp::DecideWorkFolder() {
+    if (!m_strWorkPathArg.IsEmpty()) {
+        if (IsExistingFolder(m_strWorkPathArg))
+            return TRUE;
+        AfxMessageBox(u"参数有误或指定路径不存在", MB_OK);
+        return FALSE;
+    }
+    const CConfigFile config(GetIniPath());
+    CString folder = config.ReadString(kSection, u"PATH");
+    if (folder.IsEmpty()) {
+        folder = GetDefaultScanFolder();
+        config.WriteString(kSection, u"PATH", folder);
+    }
+    m_strWorkPathArg = folder;
+    return TRUE;
+}
+
+void COrlCaptureToolApp::ApplyTitle() {
+    const CConfigFile config(GetIniPath());
+    CString title = config.ReadString(kSection, u"TITLE");
+    if (title.IsEmpty()) {
+        config.WriteString(kSection, u"TITLE", kDefaultTitle);
+        title = kDefaultTitle;
+    }
+    m_pMainWnd->SetWindowText(title);
+}
+
+int COrlCaptureToolApp::ExitInstance() {
+    Gdiplus::GdiplusShutdown(m_gdiplusToken);
+    return CWinApp::ExitInstance();
+}
+
+CString COrlCaptureToolApp::GetModulePath() const {
+    WCHAR buffer[MAX_PATH] = {};
+    if (GetModuleFileNameW(nullptr, buffer, MAX_PATH) == 0)
+        return CString();
+    const CString path(buffer);
+    return path.Left(path.ReverseFind(u'/') + 1);
+}
+
+void COrlCaptureToolApp::OnAppAbout() {
+    CAboutDialog dialog;
+    dialog.DoModal();
+}
+
+CString GetIniPath() {
+    return theApp.GetModulePath() + u"Tolvane.ini";
+}

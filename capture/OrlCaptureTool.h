@@ -1,0 +1,31 @@
+// The capture program's application object: start-up, configuration file and working folder.
+#pragma once
+
+#include <classlib/Afx.h>
+
+class COrlCaptureToolApp : public CWinApp {
+public:
+    COrlCaptureToolApp();
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // The program file's folder with its trailing "/", or the empty string.
+    CString GetModulePath() const;
+
+    // The working folder decided at start-up; the document copies it.
+    CString m_strWorkPathArg;
+    ULONG_PTR m_gdiplusToken = 0;
+
+    afx_msg void OnAppAbout();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL DecideWorkFolder();
+    void ApplyTitle();
+};
+
+extern COrlCaptureToolApp theApp;
+
+// The configuration file beside the program.
+CString GetIniPath();

@@ -1,0 +1,182 @@
+// Whole-scan benchmark of the station against the field's tools, measured in one run.
+//
+//   build/capture/capture_scan_bench [rounds]
+//
+// Scans 10 colour pages (300 dpi, 200 x 200 mm) from the document feeder of SANE's "test" device
+// through the station: scan command to end-of-scan message, with the page view and the strip
+// updated for every page. In the same run `scanimage --batch --format=tiff` scans the same pages,
+// and the reference tools do the station's added work on one of them: `tiffcp -c none` (read the
+// page), `cjpeg` (encode it), `djpeg` (decode it to show it) and `djpeg -scale 1/8` (thumbnail).
+// The station's time per page beyond scanimage's must stay within 1.5 times the tools' time.
+// Medians over the rounds (default 3).
+#include "MainFrm.h"
+#include "OrlCaptureTool.h"
+#include "OrlCaptureToolDoc.h"
+#include "Resource.h"
+#include "ScanThread.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPages = 10;
+constexpr double kLimit = 1.5;
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Run(const std::string& command) {
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "capture_scan_bench: failed: %s\n", command.c_str());
+}
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The scanned page as a PPM file, the input that cjpeg reads.
+bool WritePpm(const fs::path& tiffPath, const fs::path& ppmPath) {
+    TIFF* tiff = TIFFOpen(tiffPath.c_str(), "r");
+    if (!tiff)
+        return false;
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    std::ofstream out(ppmPath, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    std::vector<char> row(TIFFScanlineSize(tiff));
+    for (uint32_t y = 0; y < height; ++y) {
+        TIFFReadScanline(tiff, row.data(), y, 0);
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    TIFFClose(tiff);
+    return true;
+}
+
+void Prepare(const fs::path& root) {
+    fs::create_directories(root / "home");
+    fs::create_directories(root / "config" / "twscan");
+    fs::create_directories(root / "sane");
+    std::ofstream(root / "sane" / "dll.conf") << "test\n";
+    std::ofstream(root / "config" / "twscan" / "twscan.ini")
+        << "[scan]\ndevice=test\nmode=colour\nresolution=300\nsource=feeder\nleft=0\ntop=0\nwidth=200\n"
+           "height=200\n[device-options]\ntest-picture=Color pattern\n";
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("SANE_CONFIG_DIR", (root / "sane").c_str(), 1);
+    setenv("TWSCAN_DEVICE", "test", 1);
+}
+
+double StationScan(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::remove(entry.path());
+    return Seconds([] {
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_SCAN, 0);
+        while (ScanThreadRunning())
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        QApplication::processEvents();
+    });
+}
+
+double ScanimageScan(const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return Seconds([&] {
+        Run("scanimage -d test --source 'Automatic Document Feeder' --mode Color --resolution 300 -l 0 -t 0 "
+            "-x 200 -y 200 --test-picture 'Color pattern' --format=tiff --batch=" +
+            Quoted(folder / "p%d.tif") + " 2>/dev/null");
+    });
+}
+
+// The tools' time for the station's added work on `pages` pages.
+double ReferenceTools(const fs::path& page, const fs::path& ppm, const fs::path& work) {
+    const std::string tiffcp = "tiffcp -c none " + Quoted(page) + " " + Quoted(work / "copy.tif");
+    const std::string cjpeg = "cjpeg -outfile " + Quoted(work / "page.jpg") + " " + Quoted(ppm);
+    const std::string djpeg =
+        "djpeg -outfile " + Quoted(work / "shown.ppm") + " " + Quoted(work / "page.jpg");
+    const std::string thumb =
+        "djpeg -scale 1/8 -outfile " + Quoted(work / "thumb.ppm") + " " + Quoted(work / "page.jpg");
+    return Seconds([&] {
+        for (int i = 0; i < kPages; ++i) {
+            Run(tiffcp);
+            Run(cjpeg);
+            Run(djpeg);
+            Run(thumb);
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const fs::path root = fs::temp_directory_path() / ("capture_scan_bench_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    Prepare(root);
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    AfxWinInit(argc, argv);
+    const fs::path stationFolder = root / "station";
+    fs::create_directories(stationFolder);
+    theApp.m_arguments = {CString::FromUtf8(stationFolder.string())};
+    if (!theApp.InitInstance()) {
+        std::fprintf(stderr, "capture_scan_bench: the station did not start\n");
+        return 1;
+    }
+
+    std::vector<double> station, scanimage, tools;
+    for (int round = 0; round < rounds; ++round) {
+        station.push_back(StationScan(stationFolder));
+        const int stationPages = GetMainFrame()->GetCaptureDoc()->GetPageCount();
+        scanimage.push_back(ScanimageScan(root / "scanimage"));
+        if (stationPages != kPages || !fs::exists(root / "scanimage" / "p10.tif")) {
+            std::fprintf(stderr, "capture_scan_bench: expected %d pages, the station scanned %d\n", kPages,
+                         stationPages);
+            return 1;
+        }
+        if (round == 0)
+            WritePpm(root / "scanimage" / "p1.tif", root / "page.ppm");
+        tools.push_back(ReferenceTools(root / "scanimage" / "p1.tif", root / "page.ppm", root));
+    }
+
+    const double stationPerPage = Median(station) / kPages;
+    const double scanimagePerPage = Median(scanimage) / kPages;
+    const double addedPerPage = stationPerPage - scanimagePerPage;
+    const double toolsPerPage = Median(tools) / kPages;
+    const double ratio = addedPerPage / toolsPerPage;
+    std::printf("pages per scan                      %d (2362 x 2362, 24 bit)\n", kPages);
+    std::printf("station, per page                   %8.1f ms\n", stationPerPage * 1000);
+    std::printf("scanimage --batch, per page         %8.1f ms\n", scanimagePerPage * 1000);
+    std::printf("station's added work, per page      %8.1f ms\n", addedPerPage * 1000);
+    std::printf("tiffcp+cjpeg+djpeg+djpeg 1/8, page  %8.1f ms\n", toolsPerPage * 1000);
+    std::printf("added work / reference tools        %8.2f (limit %.1f)\n", ratio, kLimit);
+    fs::remove_all(root);
+    theApp.ExitInstance();
+    return ratio <= kLimit ? 0 : 2;
+}
