@@ -7,6 +7,8 @@
 #include <imagefile/CRasterPage.h>
 #include <imagefile/ReadImageFileInfo.h>
 
+#include <classlib/WinGdi.h>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -202,6 +204,33 @@ TEST(ImageReaderThumbnailFailure, UnreadableFileLeavesTheRecordAsItWas) {
     EXPECT_EQ(page.MakeThumbnail(folder.Path("none.tif").c_str(), 150, 150), 0);
     EXPECT_TRUE(page.m_rows);
     EXPECT_EQ(page.m_width, 16);
+}
+
+// A device bitmap deleted with the test.
+struct DeviceBitmap {
+    HBITMAP handle;
+    ~DeviceBitmap() { DeleteObject(handle); }
+};
+
+TEST(ImageReaderBitmapHandle, MonochromeBitmapEndsWithOneMeaningBlack) {
+    const std::vector<BYTE> bits{0b0101'0000, 0}; // a set bit is white
+    const DeviceBitmap bitmap{CreateBitmap(4, 1, 1, 1, bits.data())};
+    CRasterPage page;
+    CGdiPlusCodec codec;
+    ASSERT_EQ(codec.LoadBitmapHandle(page, bitmap.handle, 0), 1);
+    EXPECT_EQ(page.m_bitCount, 1u);
+    EXPECT_EQ(page.m_width, 4);
+    EXPECT_EQ(page.m_rows[0][0] & 0xF0, 0b1010'0000);
+}
+
+TEST(ImageReaderBitmapHandle, ColourBitmapLoadsAs24Bits) {
+    const std::vector<BYTE> bits{10, 20, 30, 0, 40, 50, 60, 0};
+    const DeviceBitmap bitmap{CreateBitmap(2, 1, 1, 32, bits.data())};
+    CRasterPage page;
+    CGdiPlusCodec codec;
+    ASSERT_EQ(codec.LoadBitmapHandle(page, bitmap.handle, 0), 1);
+    EXPECT_EQ(page.m_bitCount, 24u);
+    EXPECT_EQ(RowBytes(page, 0, 6), (std::vector<BYTE>{10, 20, 30, 40, 50, 60}));
 }
 
 TEST(ImageReaderFrames, CountFramesPrintsItsThreeLines) {

@@ -60,7 +60,8 @@ TEST(PaintToDCEmpty, EmptyRecordDrawsNothingAndReturnsMinusOne) {
 struct SizeCase {
     int width;
     int height;
-    COLORREF colour; // of an all-black 600 x 900 page
+    COLORREF colour;     // of an all-black 600 x 900 page
+    COLORREF lastColumn; // its box cut at the page's right edge
 };
 
 std::ostream& operator<<(std::ostream& out, const SizeCase& c) {
@@ -69,9 +70,10 @@ std::ostream& operator<<(std::ostream& out, const SizeCase& c) {
 
 class PaintToDCBilevel : public testing::TestWithParam<SizeCase> {};
 
-// All black, every box is full: the colour is the darkest level, which tells both the box side
-// and the level count (k = 10 and 101 levels give 3; k = 16 and 256 levels give 1; k = 2 and 5
-// levels give 51; a stretch gives black).
+// All black, every box but the last column's is full: the colour is the darkest level, which tells both the
+// box side and the level count (k = 10 and 101 levels give 3; k = 16 and 256 levels give 1; k = 2 and 5
+// levels give 51; a stretch gives black). The last column's box holds only the page's last 5 or 10
+// columns.
 TEST_P(PaintToDCBilevel, ReductionBelowHalfWidthStretchFromHalfWidth) {
     const SizeCase c = GetParam();
     CRasterPage page;
@@ -79,15 +81,18 @@ TEST_P(PaintToDCBilevel, ReductionBelowHalfWidthStretchFromHalfWidth) {
     Canvas canvas(c.width + 2, c.height + 2);
     EXPECT_EQ(page.PaintToDC(canvas.Dc(), 1, 1, c.width, c.height, 1), 0);
     for (const auto& [x, y] :
-         {std::pair{1, 1}, std::pair{c.width / 2, c.height / 2}, std::pair{c.width, c.height}})
+         {std::pair{1, 1}, std::pair{c.width / 2, c.height / 2}, std::pair{c.width - 1, c.height}})
         EXPECT_EQ(canvas.At(x, y), c.colour) << x << ", " << y;
+    EXPECT_EQ(canvas.At(c.width, c.height), c.lastColumn);
     EXPECT_EQ(canvas.At(0, 0), kUntouched);
     EXPECT_EQ(canvas.At(c.width + 1, c.height + 1), kUntouched);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PaintToDCBilevel,
-                         testing::Values(SizeCase{120, 90, Grey(3)}, SizeCase{60, 45, Grey(1)},
-                                         SizeCase{300, 450, Grey(0)}, SizeCase{299, 450, Grey(51)}));
+                         testing::Values(SizeCase{120, 90, Grey(3), Grey(129)},
+                                         SizeCase{60, 45, Grey(1), Grey(96)},
+                                         SizeCase{300, 450, Grey(0), Grey(0)},
+                                         SizeCase{299, 450, Grey(51), Grey(51)}));
 
 TEST(PaintToDCReduction, GreyOfEachPixelFollowsTheBlackCountOfItsBox) {
     CRasterPage page;
