@@ -4,6 +4,8 @@
 
 #include "OrlViewModule.h"
 
+#include <classlib/AFX_MAINTAIN_STATE2.h>
+
 COrlDLLView::COrlDLLView() = default;
 
 CView* COrlDLLView::Create(ORLVIEWKIND kind, CWnd* pParent) {

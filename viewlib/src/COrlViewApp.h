@@ -1,7 +1,7 @@
 // The view library's application object: a class library application with a message map of its own.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CWinApp.h>
 
 class COrlViewApp : public CWinApp {
 public:

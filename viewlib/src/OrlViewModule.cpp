@@ -2,6 +2,8 @@
 
 #include "COrlViewApp.h"
 
+#include <classlib/AFX_MAINTAIN_STATE2.h>
+
 #include <optional>
 
 namespace {

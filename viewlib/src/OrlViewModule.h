@@ -2,6 +2,6 @@
 // version information that a host reads through the class library's resource lookup.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/AFX_MODULE_STATE.h>
 
 AFX_MODULE_STATE* OrlViewModuleState();
