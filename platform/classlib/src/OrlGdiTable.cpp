@@ -49,9 +49,10 @@ std::unique_ptr<HPALETTE__> defaultPalette() {
 
 } // namespace
 
+// Never destroyed: GDI objects held by static objects are released after every destructor order.
 OrlGdiTable& OrlGdiTable::Instance() {
-    static OrlGdiTable table;
-    return table;
+    static OrlGdiTable* table = new OrlGdiTable;
+    return *table;
 }
 
 OrlGdiTable::OrlGdiTable() {

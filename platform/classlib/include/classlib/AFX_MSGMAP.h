@@ -4,6 +4,8 @@
 // packs them and calls the class's handler by its unqualified name. The lambdas live in an explicit
 // specialisation of OrlMessageMapBuilder, which the class befriends, so that protected handlers can
 // be named and `ThisClass` is in scope; the class itself gains only the members MFC gives it.
+// A handler named with a base-class qualification (CWinApp::OnFileNew) must be public in that base,
+// since a friend of the derived class may not name the base's protected members that way.
 #pragma once
 
 #include <classlib/WinMessages.h>
