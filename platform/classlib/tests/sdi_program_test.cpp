@@ -18,6 +18,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -359,4 +360,57 @@ TEST_F(SdiProgram, ViewCommandsHideAndShowTheBars) {
     EXPECT_FALSE(Frame()->m_wndStatusBar.IsWindowVisible());
     Frame()->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
     EXPECT_TRUE(Frame()->m_wndStatusBar.IsWindowVisible());
+}
+
+namespace {
+
+// Runs a tool while the event loop goes on, so that the program answers the X server meanwhile.
+bool runTool(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!spinUntil([&] { return tool.state() == QProcess::NotRunning; }, 20000))
+        return false;
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// Inside Xvfb: focus the frame, type at it through XTEST, and photograph the screen.
+void typeThroughXtestAndPhotograph() {
+    auto* frame = static_cast<CSdiFrame*>(AfxGetMainWnd());
+    auto* doc = static_cast<CSdiDoc*>(frame->GetActiveDocument());
+    spinUntil([] { return false; }, 500);
+    QString window = QString::number(frame->GetWidget()->winId());
+    ASSERT_TRUE(runTool("xdotool", {"windowfocus", "--sync", window}));
+    int scans = doc->m_nScans;
+    int enlarged = doc->m_nEnlarged;
+    int reduced = doc->m_nReduced;
+    ASSERT_TRUE(runTool("xdotool", {"key", "ctrl+s", "plus", "underscore", "minus"}));
+    EXPECT_TRUE(spinUntil([&] { return doc->m_nScans == scans + 1 && doc->m_nReduced == reduced + 1; }));
+    EXPECT_EQ(doc->m_nEnlarged, enlarged + 1);
+    spinUntil([] { return false; }, 300);
+    EXPECT_EQ(doc->m_nReduced, reduced + 1);
+    ASSERT_TRUE(runTool("import", {"-window", "root", QDir::current().filePath("sdi_program_xvfb.png")}));
+}
+
+} // namespace
+
+TEST_F(SdiProgram, RunsUnderAnXServerTypedAtThroughXtest) {
+    if (qEnvironmentVariableIsSet("ORL_SDI_UNDER_X")) {
+        typeThroughXtestAndPhotograph();
+        return;
+    }
+    for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORL_SDI_UNDER_X", "1");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", QCoreApplication::applicationFilePath(),
+                             "--gtest_filter=SdiProgram.RunsUnderAnXServerTypedAtThroughXtest"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    EXPECT_TRUE(QFileInfo(QDir::current().filePath("sdi_program_xvfb.png")).size() > 0);
 }
