@@ -17,6 +17,10 @@ bool isBand(SANE_Frame f) {
     return f == SANE_FRAME_RED || f == SANE_FRAME_GREEN || f == SANE_FRAME_BLUE;
 }
 
+std::uint32_t rowsPerRead(std::size_t rowBytes) {
+    return static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadChunk / rowBytes));
+}
+
 int bandIndex(SANE_Frame f) {
     return f == SANE_FRAME_RED ? 0 : f == SANE_FRAME_GREEN ? 1 : 2;
 }
@@ -82,11 +86,25 @@ PageOutcome PageScanner::scanSinglePass(TiffPageWriter& writer, const PageFormat
     const auto width = static_cast<std::uint32_t>(p.pixels_per_line);
     if (!writer.begin(unpacker->kind, width, knownHeight(p), format.xDpi, format.yDpi))
         return PageOutcome::WriteFailed;
-    std::vector<std::uint8_t> pageRow(pageRowBytes(unpacker->kind, width));
-    const PageOutcome outcome = readFrame(p, [&](const std::uint8_t* row) {
-        unpacker->unpack(row, pageRow.data(), width);
-        return writer.writeRow(pageRow.data());
-    });
+    const std::uint32_t pageRow = pageRowBytes(unpacker->kind, width);
+    PageOutcome outcome;
+    if (unpacker->copiesBytes && writer.stripRows() != 0 &&
+        static_cast<std::uint32_t>(p.bytes_per_line) == pageRow) {
+        outcome = readFrame(p, writer.stripRows(), [&writer](const std::uint8_t* rows, std::uint32_t count) {
+            return writer.writeStrip(rows, count);
+        });
+    } else {
+        std::vector<std::uint8_t> row(pageRow);
+        const auto rowBytes = static_cast<std::size_t>(p.bytes_per_line);
+        outcome = readFrame(p, rowsPerRead(rowBytes), [&](const std::uint8_t* rows, std::uint32_t count) {
+            for (std::uint32_t i = 0; i < count; ++i) {
+                unpacker->unpack(rows + i * rowBytes, row.data(), width);
+                if (!writer.writeRow(row.data()))
+                    return false;
+            }
+            return true;
+        });
+    }
     if (outcome == PageOutcome::Written && !p.last_frame)
         m_device.cancel();
     return outcome;
@@ -110,13 +128,17 @@ PageOutcome PageScanner::scanThreePass(TiffPageWriter& writer, const PageFormat&
                 return PageOutcome::Unsupported;
             band.reserve(std::size_t{width} * static_cast<std::size_t>(p.lines));
         }
-        const PageOutcome outcome = readFrame(p, [&](const std::uint8_t* row) {
-            if (band.size() + width > kMaxBandBytes)
-                return false;
-            band.resize(band.size() + width);
-            (*unpackBand)(row, band.data() + band.size() - width, width);
-            return true;
-        });
+        const auto rowBytes = static_cast<std::size_t>(p.bytes_per_line);
+        const PageOutcome outcome =
+            readFrame(p, rowsPerRead(rowBytes), [&](const std::uint8_t* rows, std::uint32_t count) {
+                if (band.size() + std::size_t{count} * width > kMaxBandBytes)
+                    return false;
+                for (std::uint32_t i = 0; i < count; ++i) {
+                    band.resize(band.size() + width);
+                    (*unpackBand)(rows + i * rowBytes, band.data() + band.size() - width, width);
+                }
+                return true;
+            });
         if (outcome != PageOutcome::Written)
             return outcome == PageOutcome::WriteFailed ? PageOutcome::Unsupported : outcome;
         seen[index] = true;
@@ -142,13 +164,23 @@ PageOutcome PageScanner::scanThreePass(TiffPageWriter& writer, const PageFormat&
     return PageOutcome::Written;
 }
 
-PageOutcome PageScanner::readFrame(const SANE_Parameters& p, const RowSink& onRow) {
+PageOutcome PageScanner::readFrame(const SANE_Parameters& p, std::uint32_t batchRows, const RowSink& onRows) {
     const auto rowBytes = static_cast<std::size_t>(p.bytes_per_line);
-    const std::size_t capacity = std::max<std::size_t>(1, kReadChunk / rowBytes) * rowBytes;
+    const std::size_t capacity = std::size_t{batchRows} * rowBytes;
     std::vector<std::uint8_t> buffer(capacity);
     const auto height = knownHeight(p);
-    std::size_t filled = 0;
     std::uint32_t rows = 0;
+    // Rows beyond the announced height are read and dropped.
+    auto deliver = [&](std::size_t bytes) {
+        auto count = static_cast<std::uint32_t>(bytes / rowBytes);
+        if (height)
+            count = std::min(count, *height - rows);
+        if (count > 0 && !onRows(buffer.data(), count))
+            return false;
+        rows += count;
+        return true;
+    };
+    std::size_t filled = 0;
     for (;;) {
         if (m_cancelRequested)
             return PageOutcome::Cancelled;
@@ -162,18 +194,17 @@ PageOutcome PageScanner::readFrame(const SANE_Parameters& p, const RowSink& onRo
         if (length < 0 || static_cast<std::size_t>(length) > capacity - filled)
             return PageOutcome::DeviceError;
         filled += static_cast<std::size_t>(length);
-        std::size_t offset = 0;
-        for (; filled - offset >= rowBytes; offset += rowBytes) {
-            // Rows beyond the announced height are read and dropped.
-            if (height && rows >= *height)
-                continue;
-            if (!onRow(buffer.data() + offset))
+        if (filled == capacity) {
+            if (!deliver(filled))
                 return PageOutcome::WriteFailed;
-            ++rows;
+            filled = 0;
         }
-        std::memmove(buffer.data(), buffer.data() + offset, filled - offset);
-        filled -= offset;
     }
+    // A page that ended early is not handed on: its last rows are no strip and no end of the page.
+    if (height && rows + filled / rowBytes < *height)
+        return PageOutcome::Incomplete;
+    if (!deliver(filled))
+        return PageOutcome::WriteFailed;
     const bool complete = height ? rows == *height && rows > 0 : rows > 0;
     return complete ? PageOutcome::Written : PageOutcome::Incomplete;
 }

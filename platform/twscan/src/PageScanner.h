@@ -29,12 +29,14 @@ public:
     PageOutcome scan(TiffPageWriter& writer, const PageFormat& format, bool alreadyStarted);
 
 private:
-    using RowSink = std::function<bool(const std::uint8_t*)>;
+    // Receives `count` rows of bytes_per_line bytes each.
+    using RowSink = std::function<bool(const std::uint8_t* rows, std::uint32_t count)>;
 
     PageOutcome scanPage(TiffPageWriter& writer, const PageFormat& format, bool alreadyStarted);
     PageOutcome scanSinglePass(TiffPageWriter& writer, const PageFormat& format, const SANE_Parameters& p);
     PageOutcome scanThreePass(TiffPageWriter& writer, const PageFormat& format, SANE_Parameters p);
-    PageOutcome readFrame(const SANE_Parameters& p, const RowSink& onRow);
+    // Reads a frame to its end, handing on rows in batches of `batchRows` (fewer only at the end).
+    PageOutcome readFrame(const SANE_Parameters& p, std::uint32_t batchRows, const RowSink& onRows);
     PageOutcome startFrame(SANE_Parameters& p);
     PageOutcome status(SANE_Status s) const { return outcomeOf(s, m_cancelRequested.load()); }
 

@@ -79,16 +79,16 @@ struct Entry {
 };
 
 const Entry kTable[] = {
-    {SANE_FRAME_GRAY, 1, false, {PageKind::Bilevel, bits1ToBilevel}},
-    {SANE_FRAME_GRAY, 1, true, {PageKind::Bilevel, bits1ToBilevel}},
-    {SANE_FRAME_GRAY, 8, false, {PageKind::Grey, grey8ToGrey}},
+    {SANE_FRAME_GRAY, 1, false, {PageKind::Bilevel, bits1ToBilevel, true}},
+    {SANE_FRAME_GRAY, 1, true, {PageKind::Bilevel, bits1ToBilevel, true}},
+    {SANE_FRAME_GRAY, 8, false, {PageKind::Grey, grey8ToGrey, true}},
     {SANE_FRAME_GRAY, 8, true, {PageKind::Bilevel, grey8ToBilevel}},
     {SANE_FRAME_GRAY, 16, false, {PageKind::Grey, grey16ToGrey}},
     {SANE_FRAME_GRAY, 16, true, {PageKind::Bilevel, grey16ToBilevel}},
     {SANE_FRAME_RGB, 1, false, {PageKind::Colour, rgb1ToColour}},
     {SANE_FRAME_RGB, 1, true, {PageKind::Colour, rgb1ToColour}},
-    {SANE_FRAME_RGB, 8, false, {PageKind::Colour, rgb8ToColour}},
-    {SANE_FRAME_RGB, 8, true, {PageKind::Colour, rgb8ToColour}},
+    {SANE_FRAME_RGB, 8, false, {PageKind::Colour, rgb8ToColour, true}},
+    {SANE_FRAME_RGB, 8, true, {PageKind::Colour, rgb8ToColour, true}},
     {SANE_FRAME_RGB, 16, false, {PageKind::Colour, rgb16ToColour}},
     {SANE_FRAME_RGB, 16, true, {PageKind::Colour, rgb16ToColour}},
 };

@@ -17,6 +17,7 @@ using UnpackRow = void (*)(const std::uint8_t* in, std::uint8_t* out, std::uint3
 struct RowUnpacker {
     PageKind kind;
     UnpackRow unpack;
+    bool copiesBytes = false; // the page row is the frame row's first bytes as they stand
 };
 
 // Bytes of one page row of `pixels` pixels.

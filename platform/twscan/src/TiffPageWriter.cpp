@@ -98,6 +98,9 @@ bool TiffPageWriter::begin(PageKind kind, std::uint32_t width, std::optional<std
     const std::uint32_t rowsPerStrip =
         bilevel ? UINT32_MAX : std::max<std::uint32_t>(1, kStripBytes / rowBytes);
     TIFFSetField(m_tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    m_rowBytes = rowBytes;
+    m_height = height;
+    m_stripRows = !bilevel && height ? rowsPerStrip : 0;
     if (xDpi > 0 && yDpi > 0) {
         TIFFSetField(m_tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         TIFFSetField(m_tiff, TIFFTAG_XRESOLUTION, static_cast<float>(xDpi));
@@ -119,6 +122,21 @@ bool TiffPageWriter::writeRow(const std::uint8_t* row) {
     return true;
 }
 
+bool TiffPageWriter::writeStrip(const std::uint8_t* rows, std::uint32_t count) {
+    BusyTimer timer(m_busy);
+    if (!m_tiff || m_failed || m_stripRows == 0 || m_rows % m_stripRows != 0 ||
+        (count != m_stripRows && m_rows + count != *m_height) || m_rows + count > *m_height)
+        return false;
+    const tmsize_t bytes = static_cast<tmsize_t>(count) * m_rowBytes;
+    // libtiff does not change the data; its interface is not const.
+    if (TIFFWriteRawStrip(m_tiff, m_rows / m_stripRows, const_cast<std::uint8_t*>(rows), bytes) != bytes) {
+        m_failed = true;
+        return false;
+    }
+    m_rows += count;
+    return true;
+}
+
 bool TiffPageWriter::closeFile() {
     const bool flushed = TIFFFlush(m_tiff) == 1 && !m_failed;
     TIFFClose(m_tiff);
@@ -131,7 +149,7 @@ bool TiffPageWriter::closeFile() {
 
 bool TiffPageWriter::commit() {
     BusyTimer timer(m_busy);
-    if (!m_tiff || m_failed || m_rows == 0 || m_committed)
+    if (!m_tiff || m_failed || m_rows == 0 || (m_height && m_rows != *m_height) || m_committed)
         return false;
     if (!closeFile())
         return false;

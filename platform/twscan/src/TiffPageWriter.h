@@ -27,6 +27,11 @@ public:
     bool begin(PageKind kind, std::uint32_t width, std::optional<std::uint32_t> height, double xDpi,
                double yDpi);
     bool writeRow(const std::uint8_t* row);
+    // Uncompressed pages of known height also take whole strips as they stand, saving a copy of every
+    // row. 0 when rows must go one by one; a page is written either way, not both.
+    std::uint32_t stripRows() const { return m_stripRows; }
+    // `count` rows: a whole strip, or the last rows of the page.
+    bool writeStrip(const std::uint8_t* rows, std::uint32_t count);
     // Completes the file and renames it onto the page name.
     bool commit();
 
@@ -46,6 +51,9 @@ private:
     bool m_failed = false;
     bool m_committed = false;
     std::uint32_t m_rows = 0;
+    std::uint32_t m_rowBytes = 0;
+    std::uint32_t m_stripRows = 0;
+    std::optional<std::uint32_t> m_height;
     std::chrono::steady_clock::duration m_busy{};
 };
 

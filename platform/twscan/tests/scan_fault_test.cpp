@@ -25,6 +25,16 @@ public:
     }
 };
 
+// The backend's byte at offset i of a page is i * 7 (mod 256).
+bool hasBackendPattern(const TiffPage& page) {
+    std::size_t offset = 0;
+    for (const auto& row : page.rows)
+        for (std::uint8_t byte : row)
+            if (byte != static_cast<std::uint8_t>(offset++ * 7))
+                return false;
+    return true;
+}
+
 const std::string kFeederSettings = "[scan]\ndevice=orlfault:0\nmode=colour\nsource=feeder\nresolution=60\n";
 
 struct FaultCase {
@@ -51,9 +61,10 @@ TEST_P(FaultAfterGoodPages, KeepsTheGoodPagesAndLeavesNothingOfTheFaultyOne) {
     EXPECT_EQ(folder.pageFiles(), (std::vector<std::string>{"00001.tif", "00002.tif", "00003.tif"}));
     for (int n = 1; n <= 3; ++n) {
         const TiffPage page = readTiffPage(folder.pagePath(n));
-        EXPECT_TRUE(page.ok);
+        ASSERT_TRUE(page.ok);
         EXPECT_EQ(page.width, 60u);
-        EXPECT_EQ(page.height, 60u);
+        ASSERT_EQ(page.height, 60u);
+        EXPECT_TRUE(hasBackendPattern(page)) << n;
     }
     const QStringList notices = takeNotices();
     if (c.noticeWord) {
