@@ -83,6 +83,25 @@ TEST_F(PrivateProfile, ReadsAsWindowsDoes) {
         EXPECT_EQ(read(c.section, c.key), CString(c.expected)) << CString(c.key).ToUtf8();
 }
 
+TEST_F(PrivateProfile, BrokenFilesReadWithoutHarmAndStayWritable) {
+    const std::string broken[] = {
+        std::string("\0\xFF\xFE\x01[Config\nPATH=/a\n", 18),     // NULs, unterminated header
+        "[Config]\n=\n==\n[]\n[\nPATH",                          // empty names, no value
+        "\xC3\x28[Config]\nPATH=\xE2\x82\n",                     // invalid UTF-8
+        std::string("\xFF\xFE[\0C\0", 7),                        // UTF-16 with an odd byte
+        "[Config]\nPATH=" + std::string(100000, 'v') + "\r\r\n", // a very long line
+    };
+    for (const auto& text : broken) {
+        writeRaw(text);
+        DWORD length = 0;
+        CString value = read(u"Config", u"PATH", &length);
+        EXPECT_LE(length, 259u);
+        EXPECT_EQ(value.GetLength(), static_cast<int>(length));
+        EXPECT_TRUE(WritePrivateProfileStringW(u"Config", u"TITLE", u"Tolvane", m_file));
+        EXPECT_EQ(read(u"Config", u"TITLE"), CString(u"Tolvane"));
+    }
+}
+
 TEST_F(PrivateProfile, ValuesAreCutToTheBufferAsWindowsCutsThem) {
     const CString v259(u'x', 259);
     const CString v300(u'y', 300);
