@@ -37,15 +37,18 @@ OrlAtomicFile::~OrlAtomicFile() {
     errno = savedErrno;
 }
 
-bool OrlAtomicFile::Open(unsigned mode) {
+bool OrlAtomicFile::Open(unsigned mode, bool applyUmask) {
     std::string name = m_target.substr(m_target.rfind('/') + 1);
     std::string pattern = folderOf(m_target) + "/." + name + ".XXXXXX";
     m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0)
         return false;
     m_temp = pattern;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
+    mode_t mask = 0;
+    if (applyUmask) {
+        mask = ::umask(0);
+        ::umask(mask);
+    }
     return ::fchmod(m_fd, mode & ~mask) == 0;
 }
 

@@ -16,7 +16,8 @@ public:
     OrlAtomicFile& operator=(const OrlAtomicFile&) = delete;
 
     // Each returns false with errno set; after a failure only the destructor is useful.
-    bool Open(unsigned mode);
+    // The file gets mode, less the process's umask when it is a new file's mode.
+    bool Open(unsigned mode, bool applyUmask);
     bool Write(std::string_view bytes);
     // replaceExisting false: fails with EEXIST when the target exists, never replacing it.
     bool Commit(bool replaceExisting);

@@ -74,7 +74,7 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
         return FALSE;
     }
     OrlAtomicFile copy(target);
-    if (!copy.Open(info.st_mode & 07777) || !copyContent(source.get(), copy) ||
+    if (!copy.Open(info.st_mode & 07777, true) || !copyContent(source.get(), copy) ||
         !copy.Commit(!bFailIfExists)) {
         if (errno == EEXIST) {
             SetLastError(ERROR_FILE_EXISTS);

@@ -62,9 +62,12 @@ std::u16string defaultValue(LPCWSTR lpDefault) {
     return value;
 }
 
-unsigned existingMode(const std::string& path) {
+// An existing file keeps its permissions; a new one gets the usual 0666 less the umask.
+bool openReplacement(OrlAtomicFile& file, const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0666;
+    if (::stat(path.c_str(), &info) == 0)
+        return file.Open(info.st_mode & 07777, false);
+    return file.Open(0666, true);
 }
 
 BOOL fail(int error) {
@@ -111,7 +114,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
     if (!changed)
         return TRUE;
     OrlAtomicFile file(path);
-    if (!file.Open(existingMode(path)) || !file.Write(profile->ToUtf8()) || !file.Commit(true))
+    if (!openReplacement(file, path) || !file.Write(profile->ToUtf8()) || !file.Commit(true))
         return fail(errno == ENOENT ? ENOTDIR : errno); // a missing folder, as Win32 names it
     SetLastError(ERROR_SUCCESS);
     return TRUE;

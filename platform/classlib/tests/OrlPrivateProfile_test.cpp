@@ -119,7 +119,12 @@ TEST_F(PrivateProfile, ValuesAreCutToTheBufferAsWindowsCutsThem) {
 
 TEST_F(PrivateProfile, WritesKeepOtherSectionsAndKeys) {
     writeRaw("[Config]\nPATH=/old\n\n[Other]\nPATH=keep\n");
+    fs::permissions(m_folder / "Tolvane.ini",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(WritePrivateProfileStringW(u"config", u"path", u"/new", m_file));
+    // The replacement keeps the file's permissions.
+    EXPECT_EQ(fs::status(m_folder / "Tolvane.ini").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(WritePrivateProfileStringW(u"Config", u"TITLE", u"Tolvane", m_file));
     ASSERT_TRUE(WritePrivateProfileStringW(u"Config", u"EMPTY", u"", m_file));
     ASSERT_TRUE(WritePrivateProfileStringW(u"Third", u"K", u"扫描", m_file));
