@@ -9,6 +9,7 @@ CAboutDialog::CAboutDialog() : CDialog(IDD_ABOUTBOX, nullptr) {}
 BOOL CAboutDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     const CString title = CConfigFile(GetIniPath()).ReadString(u"Config", u"TITLE");
-    SetDlgItemText(IDC_ABOUT_TITLE, title + u" 1.0版");
+    if (CWnd* text = GetDlgItem(IDC_ABOUT_TITLE))
+        text->SetWindowText(title + u" 1.0版");
     return TRUE;
 }

@@ -1,7 +1,7 @@
 // Dialog 100: the program's caption with its version.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CDialog.h>
 
 class CAboutDialog : public CDialog {
 public:

@@ -3,7 +3,8 @@
 #include "CaptureIcons.h"
 #include "Resource.h"
 
-#include <classlib/Afx.h>
+#include <classlib/AfxIds.h>
+#include <classlib/WinUser.h>
 
 namespace {
 
@@ -125,6 +126,9 @@ OrlDialogResource AboutDialog() {
 void AddStrings(std::map<UINT, CString>& strings) {
     strings[IDR_MAINFRAME] = u"OrlCaptureTool\n\nOrlCapt\n\n\nOrlCaptureTool.Document\nOrlCapt Document";
     strings[AFX_IDS_APP_TITLE] = u"OrlCaptureTool";
+    // The status bar's two panes of the program start blank.
+    strings[ID_INDICATOR_INFO] = u"";
+    strings[ID_INDICATOR_PATH] = u"";
     strings[ID_SCAN_SETTINGS] = u"扫描设置";
     strings[ID_SCAN] = u"扫描";
     strings[ID_SET_WORK_FOLDER] = u"扫描设置";

@@ -1,6 +1,6 @@
 #include "ConfigFile.h"
 
-#include <classlib/Afx.h>
+#include <classlib/Win32Api.h>
 
 CConfigFile::CConfigFile(const CString& path) : m_strFile(path) {}
 

@@ -6,6 +6,11 @@
 #include "ScanThread.h"
 #include "SmallView.h"
 
+#include <classlib/AFX_MODULE_STATE.h>
+#include <classlib/CImageList.h>
+#include <classlib/CWinApp.h>
+#include <classlib/Win32Api.h>
+
 #include <algorithm>
 #include <array>
 

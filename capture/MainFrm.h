@@ -2,7 +2,11 @@
 // beside the page view.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CFrameWnd.h>
+#include <classlib/CSplitterWnd.h>
+#include <classlib/CStatusBar.h>
+#include <classlib/CToolBar.h>
+#include <classlib/CToolTipCtrl.h>
 
 class COrlCaptureToolDoc;
 class CImageView;

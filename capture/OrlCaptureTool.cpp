@@ -11,6 +11,10 @@
 
 #include <gdiplus/GdiPlusFlat.h>
 
+#include <classlib/AFX_MODULE_STATE.h>
+#include <classlib/CSingleDocTemplate.h>
+#include <classlib/Win32Api.h>
+
 #include <filesystem>
 #include <system_error>
 

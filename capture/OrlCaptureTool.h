@@ -1,7 +1,7 @@
 // The capture program's application object: start-up, configuration file and working folder.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CWinApp.h>
 
 class COrlCaptureToolApp : public CWinApp {
 public:

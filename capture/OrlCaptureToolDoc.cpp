@@ -11,6 +11,9 @@
 #include "SmallView.h"
 #include "WorkFolderDialog.h"
 
+#include <classlib/AFX_MODULE_STATE.h>
+#include <classlib/CWinApp.h>
+
 #include <filesystem>
 #include <system_error>
 

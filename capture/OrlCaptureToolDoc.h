@@ -2,7 +2,7 @@
 // current page; the target of every scanner and page-view command.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CDocument.h>
 
 #include <mutex>
 
@@ -34,15 +34,15 @@ public:
     CString GetWorkPath() const;
     void SetWorkPath(const CString& path);
 
-    afx_msg void OnSelectScanner();
-    afx_msg void OnScanSettings();
-    afx_msg void OnScan();
-    afx_msg void OnSetWorkFolder();
-    afx_msg void OnClearAll();
-    afx_msg void OnEnlarge();
-    afx_msg void OnReduce();
-    afx_msg void OnFitWindow();
-    afx_msg void OnActualSize();
+    void OnSelectScanner();
+    void OnScanSettings();
+    void OnScan();
+    void OnSetWorkFolder();
+    void OnClearAll();
+    void OnEnlarge();
+    void OnReduce();
+    void OnFitWindow();
+    void OnActualSize();
     DECLARE_MESSAGE_MAP()
 
 private:

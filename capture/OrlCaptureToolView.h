@@ -2,7 +2,7 @@
 // it is ever created; the template needs a view class all the same.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CView.h>
 
 class COrlCaptureToolView : public CView {
 protected:

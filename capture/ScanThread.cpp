@@ -8,13 +8,12 @@
 #include "ScanTime.h"
 #include "SmallView.h"
 
-#include <classlib/Afx.h>
+#include <classlib/Win32Api.h>
 #include <imagefile/CRasterPage.h>
 
 #include <atomic>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 int g_nPageNumber = 0;
 
@@ -100,6 +99,12 @@ float TickNow() {
     return static_cast<float>(GetTickCount());
 }
 
+DWORD RunScanThread(LPVOID param) {
+    const DWORD result = ScanThreadProc(param);
+    g_bScanRunning = false;
+    return result;
+}
+
 } // namespace
 
 DWORD ScanThreadProc(LPVOID param) {
@@ -131,9 +136,11 @@ BOOL StartScanThread(COrlCaptureToolDoc* doc) {
     bool idle = false;
     if (!g_bScanRunning.compare_exchange_strong(idle, true))
         return FALSE;
-    std::thread([doc] {
-        ScanThreadProc(doc);
+    HANDLE thread = CreateThread(nullptr, 0, RunScanThread, doc, 0, nullptr);
+    if (!thread) {
         g_bScanRunning = false;
-    }).detach();
+        return FALSE;
+    }
+    CloseHandle(thread);
     return TRUE;
 }

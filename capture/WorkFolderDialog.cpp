@@ -7,6 +7,8 @@
 #include "OrlCaptureToolDoc.h"
 #include "Resource.h"
 
+#include <classlib/WinShellBrowse.h>
+
 namespace {
 
 COrlCaptureToolDoc* ActiveCaptureDoc() {
@@ -17,7 +19,7 @@ COrlCaptureToolDoc* ActiveCaptureDoc() {
 } // namespace
 
 BEGIN_MESSAGE_MAP(CWorkFolderDialog, CDialog)
-ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
+ON_COMMAND(IDC_BROWSE, OnBrowse)
 ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
@@ -53,7 +55,7 @@ void CWorkFolderDialog::OnBrowse() {
     CoTaskMemFree(picked);
 }
 
-int CALLBACK BrowseCallbackProc(HWND hwnd, UINT uMsg, LPARAM, LPARAM lpData) {
+int BrowseCallbackProc(HWND hwnd, UINT uMsg, LPARAM, LPARAM lpData) {
     if (uMsg == BFFM_INITIALIZED)
         ::SendMessage(hwnd, BFFM_SETSELECTIONW, TRUE, lpData);
     return 0;

@@ -1,7 +1,8 @@
 // Dialog 130: the operator types or browses for the folder into which pages are written.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CDialog.h>
+#include <classlib/CEdit.h>
 
 class CWorkFolderDialog : public CDialog {
 public:
@@ -20,4 +21,4 @@ protected:
 };
 
 // Selects the start folder, passed as caller data, once the folder browser is up.
-int CALLBACK BrowseCallbackProc(HWND hwnd, UINT uMsg, LPARAM lParam, LPARAM lpData);
+int BrowseCallbackProc(HWND hwnd, UINT uMsg, LPARAM lParam, LPARAM lpData);

@@ -1,6 +1,6 @@
 // Entry point: answers --help and --version on standard output without opening a window, and
 // otherwise runs the application object.
-#include <classlib/Afx.h>
+#include <classlib/CWinApp.h>
 
 #include <cstdio>
 #include <cstring>

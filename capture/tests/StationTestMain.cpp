@@ -1,6 +1,6 @@
 // Test programs of the whole station: the Qt application and the class library first, then the
 // tests. Each test runs in a process of its own, as the program starts once per process.
-#include <classlib/Afx.h>
+#include <classlib/CWinApp.h>
 
 #include <QApplication>
 

@@ -4,6 +4,8 @@
 #include "ImageView.h"
 #include "SmallView.h"
 
+#include <classlib/Win32Api.h>
+
 #include <QImage>
 #include <QWidget>
 
