@@ -84,6 +84,10 @@ std::optional<OrlProfileFile> OrlProfileFile::Load(const std::string& path) {
         errno = EIO;
         return std::nullopt;
     }
+    return Parse(bytes);
+}
+
+OrlProfileFile OrlProfileFile::Parse(const std::string& bytes) {
     OrlProfileFile profile;
     std::u16string text = decode(bytes);
     size_t start = 0;

@@ -11,6 +11,8 @@ class OrlProfileFile {
 public:
     // The file's lines, or nullopt with errno set when it cannot be read.
     static std::optional<OrlProfileFile> Load(const std::string& path);
+    // The lines of an ini file's bytes (UTF-8, or UTF-16LE after its byte-order mark).
+    static OrlProfileFile Parse(const std::string& bytes);
 
     std::optional<std::u16string> Value(LPCWSTR section, LPCWSTR key) const;
     std::vector<std::u16string> SectionNames() const;
