@@ -1,9 +1,11 @@
 // Device contexts over images: DIBs drawn pixel-exact, stretching modes, outlines and text.
 #include <classlib/CDC.h>
+#include <classlib/OrlDeviceContext.h>
 #include <classlib/Win32Api.h>
 #include <classlib/WinGdi.h>
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -345,4 +347,50 @@ TEST(Screen, VirtualWidthIsQtsVirtualGeometry) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(::GetSystemMetrics(SM_CXVIRTUALSCREEN), screen->virtualGeometry().width());
     EXPECT_GT(::GetSystemMetrics(SM_CXVIRTUALSCREEN), 0);
+}
+
+TEST(WindowSurfaces, DeviceAndPainterDCsDrawInLogicalCoordinates) {
+    // What the windows half hands out for a window: a DC over its backing image, scrolled by a
+    // viewport origin, and a DC over the painter of a paint event.
+    QImage backing(20, 10, QImage::Format_RGB32);
+    backing.fill(Qt::white);
+    HDC window = OrlCreateDeviceDC(&backing);
+    ASSERT_NE(window, nullptr);
+    CDC* dc = CDC::FromHandle(window);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->SetViewportOrg(-5, 0), CPoint(0, 0));
+    dc->FillSolidRect(5, 0, 2, 2, RGB(255, 0, 0));
+    EXPECT_EQ(backing.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(backing.pixel(2, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(dc->GetPixel(6, 1), RGB(255, 0, 0));
+    EXPECT_EQ(::ReleaseDC(nullptr, window), 1);
+    EXPECT_EQ(CDC::FromHandle(window), nullptr);
+
+    QPainter painter(&backing);
+    painter.setPen(Qt::blue);
+    HDC painting = OrlCreatePainterDC(&painter);
+    ASSERT_NE(painting, nullptr);
+    CBrush green(RGB(0, 255, 0));
+    RECT r{10, 5, 12, 7};
+    ::FillRect(painting, &r, green);
+    EXPECT_TRUE(::DeleteDC(painting));
+    // The caller's painter keeps its own state.
+    EXPECT_EQ(painter.pen().color(), QColor(Qt::blue));
+    painter.end();
+    EXPECT_EQ(backing.pixel(11, 6), qRgb(0, 255, 0));
+    EXPECT_EQ(backing.pixel(12, 7), qRgb(255, 255, 255));
+}
+
+TEST(Objects, CompatibleBitmapSizesAsGdiGivesThem) {
+    HDC screen = ::GetDC(nullptr);
+    BITMAP info{};
+    HBITMAP empty = ::CreateCompatibleBitmap(screen, 0, 50);
+    ASSERT_NE(empty, nullptr);
+    ::GetObjectW(empty, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 1);
+    EXPECT_EQ(info.bmBitsPixel, 1);
+    EXPECT_EQ(::CreateCompatibleBitmap(screen, 128, 180 * 1000), nullptr);
+    EXPECT_EQ(::CreateCompatibleBitmap(screen, -1, 10), nullptr);
+    EXPECT_TRUE(::DeleteObject(empty));
+    ::ReleaseDC(nullptr, screen);
 }
