@@ -1,4 +1,5 @@
 #include "OrlAtomicFile.h"
+#include "OrlFailure.h"
 #include "OrlWin32Text.h"
 
 #include <classlib/Win32Api.h>
@@ -9,11 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-BOOL fail(int error) {
-    SetLastError(OrlErrorFromErrno(error));
-    return FALSE;
-}
 
 BOOL succeed() {
     SetLastError(ERROR_SUCCESS);
@@ -55,7 +51,7 @@ bool copyContent(int from, OrlAtomicFile& to) {
 
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     if (::mkdir(orl::utf8Path(lpPathName).c_str(), 0777) != 0)
-        return fail(errno == ENOENT ? ENOTDIR : errno);
+        return orl::failErrno(errno == ENOENT ? ENOTDIR : errno);
     return succeed();
 }
 
@@ -63,12 +59,12 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
     const std::string target = orl::utf8Path(lpNewFileName);
     FileDescriptor source(::open(orl::utf8Path(lpExistingFileName).c_str(), O_RDONLY | O_CLOEXEC));
     if (source.get() < 0)
-        return fail(errno);
+        return orl::failErrno(errno);
     struct stat info {};
     if (::fstat(source.get(), &info) != 0)
-        return fail(errno);
+        return orl::failErrno(errno);
     if (S_ISDIR(info.st_mode))
-        return fail(EACCES);
+        return orl::failErrno(EACCES);
     if (bFailIfExists && ::access(target.c_str(), F_OK) == 0) {
         SetLastError(ERROR_FILE_EXISTS);
         return FALSE;
@@ -80,14 +76,14 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
             SetLastError(ERROR_FILE_EXISTS);
             return FALSE;
         }
-        return fail(errno == ENOENT ? ENOTDIR : errno);
+        return orl::failErrno(errno == ENOENT ? ENOTDIR : errno);
     }
     return succeed();
 }
 
 BOOL DeleteFileW(LPCWSTR lpFileName) {
     if (::unlink(orl::utf8Path(lpFileName).c_str()) != 0)
-        return fail(errno);
+        return orl::failErrno(errno);
     return succeed();
 }
 

@@ -2,6 +2,7 @@
 
 #include <classlib/CDC.h>
 #include <classlib/CGdiObject.h>
+#include <classlib/Win32Api.h>
 
 #include <algorithm>
 
@@ -113,6 +114,13 @@ HDC__* OrlGdiTable::FindDC(HDC handle) {
     std::lock_guard lock(m_mutex);
     auto found = m_dcs.find(handle);
     return found == m_dcs.end() ? nullptr : found->second.get();
+}
+
+HDC__* OrlGdiTable::CheckedDC(HDC handle) {
+    HDC__* dc = FindDC(handle);
+    if (!dc)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return dc;
 }
 
 bool OrlGdiTable::RemoveDC(HDC handle) {

@@ -27,6 +27,8 @@ public:
 
     HDC__* AddDC(std::unique_ptr<HDC__> dc);
     HDC__* FindDC(HDC handle);
+    // FindDC that records ERROR_INVALID_HANDLE for a handle that is not a live DC.
+    HDC__* CheckedDC(HDC handle);
     bool RemoveDC(HDC handle);
 
     HGDIOBJ Stock(int index);
@@ -41,3 +43,5 @@ private:
     std::map<int, HGDIOBJ> m_stock;
     HBITMAP__* m_defaultBitmap = nullptr;
 };
+
+inline OrlGdiTable& gdiTable() { return OrlGdiTable::Instance(); }

@@ -1,4 +1,5 @@
 #include "OrlAtomicFile.h"
+#include "OrlFailure.h"
 #include "OrlProfileFile.h"
 #include "OrlWin32Text.h"
 #include "OrlXdg.h"
@@ -70,11 +71,6 @@ bool openReplacement(OrlAtomicFile& file, const std::string& path) {
     return file.Open(0666, true);
 }
 
-BOOL fail(int error) {
-    SetLastError(OrlErrorFromErrno(error));
-    return FALSE;
-}
-
 } // namespace
 
 DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpDefault,
@@ -98,14 +94,14 @@ DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpD
 
 BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpString, LPCWSTR lpFileName) {
     if (!lpAppName || !lpFileName)
-        return fail(EINVAL);
+        return orl::failErrno(EINVAL);
     std::lock_guard lock(profileMutex());
     const std::string path = profilePath(lpFileName);
     errno = 0;
     auto profile = OrlProfileFile::Load(path);
     if (!profile) {
         if (errno != ENOENT)
-            return fail(errno);
+            return orl::failErrno(errno);
         profile = OrlProfileFile();
     }
     bool changed = !lpKeyName  ? profile->RemoveSection(lpAppName)
@@ -115,7 +111,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
         return TRUE;
     OrlAtomicFile file(path);
     if (!openReplacement(file, path) || !file.Write(profile->ToUtf8()) || !file.Commit(true))
-        return fail(errno == ENOENT ? ENOTDIR : errno); // a missing folder, as Win32 names it
+        return orl::failErrno(errno == ENOENT ? ENOTDIR : errno); // a missing folder, as Win32 names it
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

@@ -15,34 +15,23 @@
 
 namespace {
 
-OrlGdiTable& table() {
-    return OrlGdiTable::Instance();
-}
-
 std::atomic<OrlWindowDCProvider> g_windowDCProvider{nullptr};
-
-HDC__* findDC(HDC hdc) {
-    HDC__* dc = table().FindDC(hdc);
-    if (!dc)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return dc;
-}
 
 // Sets one attribute and returns the previous value, or `failure` for a bad handle.
 template <class T, class Member> T exchangeAttribute(HDC hdc, Member member, T value, T failure) {
-    HDC__* dc = findDC(hdc);
+    HDC__* dc = gdiTable().CheckedDC(hdc);
     if (!dc)
         return failure;
     return std::exchange(dc->*member, value);
 }
 
 template <class T, class Member> T readAttribute(HDC hdc, Member member, T failure) {
-    HDC__* dc = findDC(hdc);
+    HDC__* dc = gdiTable().CheckedDC(hdc);
     return dc ? dc->*member : failure;
 }
 
 BOOL exchangeOrigin(HDC hdc, QPoint HDC__::*member, int x, int y, LPPOINT previous) {
-    HDC__* dc = findDC(hdc);
+    HDC__* dc = gdiTable().CheckedDC(hdc);
     if (!dc)
         return FALSE;
     if (previous)
@@ -52,7 +41,7 @@ BOOL exchangeOrigin(HDC hdc, QPoint HDC__::*member, int x, int y, LPPOINT previo
 }
 
 BOOL readOrigin(HDC hdc, QPoint HDC__::*member, LPPOINT point) {
-    HDC__* dc = findDC(hdc);
+    HDC__* dc = gdiTable().CheckedDC(hdc);
     if (!dc || !point)
         return FALSE;
     *point = {(dc->*member).x(), (dc->*member).y()};
@@ -68,13 +57,13 @@ QSize screenSize() {
 } // namespace
 
 HDC CreateCompatibleDC(HDC hdc) {
-    if (hdc && !findDC(hdc))
+    if (hdc && !gdiTable().CheckedDC(hdc))
         return nullptr;
-    return table().AddDC(std::make_unique<HDC__>(HDC__::Kind::Memory));
+    return gdiTable().AddDC(std::make_unique<HDC__>(HDC__::Kind::Memory));
 }
 
 BOOL DeleteDC(HDC hdc) {
-    if (table().RemoveDC(hdc))
+    if (gdiTable().RemoveDC(hdc))
         return TRUE;
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -82,7 +71,7 @@ BOOL DeleteDC(HDC hdc) {
 
 HDC GetDC(HWND hWnd) {
     if (!hWnd)
-        return table().AddDC(std::make_unique<HDC__>(HDC__::Kind::Screen));
+        return gdiTable().AddDC(std::make_unique<HDC__>(HDC__::Kind::Screen));
     OrlWindowDCProvider provider = g_windowDCProvider.load();
     if (!provider) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -92,10 +81,10 @@ HDC GetDC(HWND hWnd) {
 }
 
 int ReleaseDC(HWND, HDC hDC) {
-    HDC__* dc = table().FindDC(hDC);
+    HDC__* dc = gdiTable().FindDC(hDC);
     if (!dc || dc->kind == HDC__::Kind::Memory)
         return 0;
-    return table().RemoveDC(hDC) ? 1 : 0;
+    return gdiTable().RemoveDC(hDC) ? 1 : 0;
 }
 
 HDC OrlCreateDeviceDC(QPaintDevice* device) {
@@ -103,7 +92,7 @@ HDC OrlCreateDeviceDC(QPaintDevice* device) {
         return nullptr;
     auto dc = std::make_unique<HDC__>(HDC__::Kind::Device);
     dc->device = device;
-    return table().AddDC(std::move(dc));
+    return gdiTable().AddDC(std::move(dc));
 }
 
 HDC OrlCreatePainterDC(QPainter* painter) {
@@ -111,7 +100,7 @@ HDC OrlCreatePainterDC(QPainter* painter) {
         return nullptr;
     auto dc = std::make_unique<HDC__>(HDC__::Kind::Painter);
     dc->painter = painter;
-    return table().AddDC(std::move(dc));
+    return gdiTable().AddDC(std::move(dc));
 }
 
 void OrlSetWindowDCProvider(OrlWindowDCProvider provider) {
@@ -119,7 +108,7 @@ void OrlSetWindowDCProvider(OrlWindowDCProvider provider) {
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-    HDC__* dc = findDC(hdc);
+    HDC__* dc = gdiTable().CheckedDC(hdc);
     if (!dc)
         return 0;
     QPaintDevice* surface = dc->Surface();

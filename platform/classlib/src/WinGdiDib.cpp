@@ -1,6 +1,7 @@
 // Device-independent bitmaps drawn onto and read from device contexts.
 #include "OrlDcDrawing.h"
 #include "OrlDib.h"
+#include "OrlFailure.h"
 #include "OrlGdiTable.h"
 #include "OrlStretcher.h"
 
@@ -10,15 +11,6 @@
 #include <cstring>
 
 namespace {
-
-OrlGdiTable& table() {
-    return OrlGdiTable::Instance();
-}
-
-int failWith(DWORD error) {
-    SetLastError(error);
-    return 0;
-}
 
 // A bottom-up DIB counts its source y from the bottom row, as GDI does.
 int topOfSource(const OrlDib& dib, int ySrc, int height) {
@@ -49,13 +41,13 @@ void writeRow(const QImage& image, int y, int bitCount, BYTE* out) {
 int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
                   int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage,
                   DWORD rop) {
-    HDC__* dc = table().FindDC(hdc);
+    HDC__* dc = gdiTable().FindDC(hdc);
     if (!dc)
-        return failWith(ERROR_INVALID_HANDLE);
+        return orl::fail(ERROR_INVALID_HANDLE, 0);
     std::optional<OrlDib> dib = OrlDib::FromHeader(lpbmi);
     if (!dib || !lpBits || iUsage != DIB_RGB_COLORS || DestWidth == 0 || DestHeight == 0 || SrcWidth == 0 ||
         SrcHeight == 0)
-        return failWith(ERROR_INVALID_PARAMETER);
+        return orl::fail(ERROR_INVALID_PARAMETER, 0);
     const QRect to = QRect(QPoint(xDest, yDest), QSize(DestWidth, DestHeight)).normalized();
     QRect from = QRect(QPoint(xSrc, 0), QSize(SrcWidth, SrcHeight)).normalized();
     from.moveTop(topOfSource(*dib, ySrc, from.height()));
@@ -66,22 +58,22 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
     QImage pixels = OrlStretcher::Stretch(from.size(), readRow, to.size(), dc->stretchMode)
                         .mirrored((DestWidth < 0) != (SrcWidth < 0), (DestHeight < 0) != (SrcHeight < 0));
     if (pixels.isNull())
-        return failWith(ERROR_NOT_ENOUGH_MEMORY);
+        return orl::fail(ERROR_NOT_ENOUGH_MEMORY, 0);
     if (!orl::placePixels(*dc, to, pixels, rop))
-        return failWith(ERROR_INVALID_PARAMETER);
+        return orl::fail(ERROR_INVALID_PARAMETER, 0);
     return from.height();
 }
 
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
                       UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse) {
-    HDC__* dc = table().FindDC(hdc);
+    HDC__* dc = gdiTable().FindDC(hdc);
     if (!dc)
-        return failWith(ERROR_INVALID_HANDLE);
+        return orl::fail(ERROR_INVALID_HANDLE, 0);
     std::optional<OrlDib> dib = OrlDib::FromHeader(lpbmi);
     if (!dib || !lpvBits || ColorUse != DIB_RGB_COLORS || w > static_cast<DWORD>(dib->Width()) ||
         h > static_cast<DWORD>(dib->Height()) || StartScan > static_cast<UINT>(dib->Height()) ||
         cLines > static_cast<UINT>(dib->Height()) - StartScan)
-        return failWith(ERROR_INVALID_PARAMETER);
+        return orl::fail(ERROR_INVALID_PARAMETER, 0);
     if (w == 0 || h == 0 || cLines == 0)
         return 0;
     const int width = static_cast<int>(w);
@@ -92,7 +84,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
     QImage pixels =
         dib->Extract(lpvBits, from, static_cast<int>(StartScan), static_cast<int>(cLines), qRgb(0, 0, 0));
     if (pixels.isNull())
-        return failWith(ERROR_NOT_ENOUGH_MEMORY);
+        return orl::fail(ERROR_NOT_ENOUGH_MEMORY, 0);
     if (background) {
         for (int y = 0; y < height; ++y) {
             const int scan = dib->ScanOfRow(from.top() + y);
@@ -101,16 +93,16 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
         }
     }
     if (!orl::placePixels(*dc, QRect(xDest, yDest, width, height), pixels, SRCCOPY))
-        return failWith(ERROR_INVALID_PARAMETER);
+        return orl::fail(ERROR_INVALID_PARAMETER, 0);
     return static_cast<int>(cLines);
 }
 
 int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BITMAPINFO* lpbmi, UINT usage) {
-    auto* bitmap = table().Find<HBITMAP__>(hbm);
-    if (!table().FindDC(hdc) || !bitmap)
-        return failWith(ERROR_INVALID_HANDLE);
+    auto* bitmap = gdiTable().Find<HBITMAP__>(hbm);
+    if (!gdiTable().FindDC(hdc) || !bitmap)
+        return orl::fail(ERROR_INVALID_HANDLE, 0);
     if (!lpbmi || lpbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) || usage != DIB_RGB_COLORS)
-        return failWith(ERROR_INVALID_PARAMETER);
+        return orl::fail(ERROR_INVALID_PARAMETER, 0);
     BITMAPINFOHEADER& header = lpbmi->bmiHeader;
     const QImage& image = bitmap->image;
     if (header.biBitCount == 0) {
@@ -122,7 +114,7 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BIT
     }
     const int bitCount = header.biBitCount;
     if (bitCount != 1 && bitCount != 24 && bitCount != 32)
-        return failWith(ERROR_INVALID_PARAMETER);
+        return orl::fail(ERROR_INVALID_PARAMETER, 0);
     const size_t stride = (static_cast<size_t>(image.width()) * bitCount + 31) / 32 * 4;
     header.biWidth = image.width();
     header.biSizeImage = static_cast<DWORD>(stride * static_cast<size_t>(image.height()));

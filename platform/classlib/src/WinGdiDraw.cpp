@@ -13,17 +13,6 @@
 
 namespace {
 
-OrlGdiTable& table() {
-    return OrlGdiTable::Instance();
-}
-
-HDC__* findDC(HDC hdc) {
-    HDC__* dc = table().FindDC(hdc);
-    if (!dc)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return dc;
-}
-
 QRect logicalRect(int left, int top, int right, int bottom) {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
@@ -76,15 +65,15 @@ QString textOf(LPCWSTR text, int count) {
 } // namespace
 
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-    HDC__* dc = findDC(hDC);
-    auto* brush = table().Find<HBRUSH__>(hbr);
+    HDC__* dc = gdiTable().CheckedDC(hDC);
+    auto* brush = gdiTable().Find<HBRUSH__>(hbr);
     if (!dc || !brush || !lprc)
         return 0;
     return fillArea(*dc, logicalRect(lprc->left, lprc->top, lprc->right, lprc->bottom), *brush) ? 1 : 0;
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-    HDC__* dc = findDC(hdc);
+    HDC__* dc = gdiTable().CheckedDC(hdc);
     if (!dc)
         return FALSE;
     RECT r{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
@@ -101,7 +90,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
-    HDC__* dc = findDC(hdc);
+    HDC__* dc = gdiTable().CheckedDC(hdc);
     if (!dc || !haveGui() || (c > 0 && !lpString))
         return FALSE;
     OrlDcPainter painter(*dc);
@@ -119,7 +108,7 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
 }
 
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
-    HDC__* dc = findDC(hdc);
+    HDC__* dc = gdiTable().CheckedDC(hdc);
     if (!dc || !psizl || !haveGui() || (c > 0 && !lpString))
         return FALSE;
     const QFontMetrics metrics(orlFont(dc->font->logical));
@@ -128,7 +117,7 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
-    HDC__* dc = findDC(hdc);
+    HDC__* dc = gdiTable().CheckedDC(hdc);
     if (!dc)
         return CLR_INVALID;
     auto pixel = orl::grabPixels(*dc, x, y, 1, 1);
@@ -139,7 +128,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    HDC__* dc = findDC(hdc);
+    HDC__* dc = gdiTable().CheckedDC(hdc);
     if (!dc)
         return CLR_INVALID;
     OrlDcPainter painter(*dc);
@@ -155,7 +144,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
 
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
                 int wSrc, int hSrc, DWORD rop) {
-    HDC__* dest = findDC(hdcDest);
+    HDC__* dest = gdiTable().CheckedDC(hdcDest);
     if (!dest)
         return FALSE;
     if (wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0)
@@ -165,7 +154,7 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     const bool sourceFree = rop == BLACKNESS || rop == WHITENESS || rop == PATCOPY || rop == DSTINVERT;
     QImage pixels;
     if (!sourceFree) {
-        HDC__* source = findDC(hdcSrc);
+        HDC__* source = gdiTable().CheckedDC(hdcSrc);
         std::optional<QImage> grabbed =
             source ? orl::grabPixels(*source, from.x(), from.y(), from.width(), from.height()) : std::nullopt;
         if (!grabbed)

@@ -1,4 +1,5 @@
 // Creating, selecting, describing and deleting GDI objects.
+#include "OrlFailure.h"
 #include "OrlGdiTable.h"
 
 #include <classlib/Win32Api.h>
@@ -9,15 +10,6 @@
 
 namespace {
 
-OrlGdiTable& table() {
-    return OrlGdiTable::Instance();
-}
-
-template <class T> T* failWith(DWORD error) {
-    SetLastError(error);
-    return nullptr;
-}
-
 // Sides beyond this make no sense for a screen-compatible bitmap and would exhaust memory.
 constexpr int maxBitmapSide = 1 << 15;
 
@@ -25,10 +17,10 @@ HBITMAP newBitmap(int width, int height, int bitsPixel) {
     auto bitmap = std::make_unique<HBITMAP__>();
     bitmap->image = QImage(width, height, QImage::Format_RGB32);
     if (bitmap->image.isNull())
-        return failWith<HBITMAP__>(ERROR_NOT_ENOUGH_MEMORY);
+        return orl::fail(ERROR_NOT_ENOUGH_MEMORY, HBITMAP{});
     bitmap->image.fill(Qt::black);
     bitmap->bitsPixel = bitsPixel;
-    return table().Add(std::move(bitmap));
+    return gdiTable().Add(std::move(bitmap));
 }
 
 template <class Logical> int copyLogical(const Logical& logical, int size, LPVOID buffer) {
@@ -52,11 +44,11 @@ int describeBitmap(const HBITMAP__& bitmap, int size, LPVOID buffer) {
 } // namespace
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
-    HDC__* dc = table().FindDC(hdc);
+    HDC__* dc = gdiTable().FindDC(hdc);
     if (!dc)
-        return failWith<HBITMAP__>(ERROR_INVALID_HANDLE);
+        return orl::fail(ERROR_INVALID_HANDLE, HBITMAP{});
     if (cx < 0 || cy < 0 || cx > maxBitmapSide || cy > maxBitmapSide)
-        return failWith<HBITMAP__>(ERROR_INVALID_PARAMETER);
+        return orl::fail(ERROR_INVALID_PARAMETER, HBITMAP{});
     // As GDI: an empty size gives a 1 x 1 monochrome bitmap.
     if (cx == 0 || cy == 0)
         return newBitmap(1, 1, 1);
@@ -66,7 +58,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
 HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits) {
     if (nWidth <= 0 || nHeight <= 0 || nWidth > maxBitmapSide || nHeight > maxBitmapSide || nPlanes != 1 ||
         (nBitCount != 1 && nBitCount != 32))
-        return failWith<HBITMAP__>(ERROR_INVALID_PARAMETER);
+        return orl::fail(ERROR_INVALID_PARAMETER, HBITMAP{});
     HBITMAP handle = newBitmap(nWidth, nHeight, static_cast<int>(nBitCount));
     if (!handle || !lpBits)
         return handle;
@@ -89,23 +81,23 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, cons
 HBRUSH CreateSolidBrush(COLORREF color) {
     auto brush = std::make_unique<HBRUSH__>();
     brush->logical = {BS_SOLID, color & 0xFFFFFF, 0};
-    return table().Add(std::move(brush));
+    return gdiTable().Add(std::move(brush));
 }
 
 HPEN CreatePen(int iStyle, int cWidth, COLORREF color) {
     if (iStyle < PS_SOLID || iStyle > PS_INSIDEFRAME)
-        return failWith<HPEN__>(ERROR_INVALID_PARAMETER);
+        return orl::fail(ERROR_INVALID_PARAMETER, HPEN{});
     auto pen = std::make_unique<HPEN__>();
     pen->logical = {static_cast<UINT>(iStyle), {std::max(cWidth, 0), 0}, color & 0xFFFFFF};
-    return table().Add(std::move(pen));
+    return gdiTable().Add(std::move(pen));
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW* lplf) {
     if (!lplf)
-        return failWith<HFONT__>(ERROR_INVALID_PARAMETER);
+        return orl::fail(ERROR_INVALID_PARAMETER, HFONT{});
     auto font = std::make_unique<HFONT__>();
     font->logical = *lplf;
-    return table().Add(std::move(font));
+    return gdiTable().Add(std::move(font));
 }
 
 HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
@@ -134,26 +126,26 @@ HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, in
 
 HPALETTE CreatePalette(const LOGPALETTE* plpal) {
     if (!plpal || plpal->palNumEntries == 0)
-        return failWith<HPALETTE__>(ERROR_INVALID_PARAMETER);
+        return orl::fail(ERROR_INVALID_PARAMETER, HPALETTE{});
     auto palette = std::make_unique<HPALETTE__>();
     palette->entries.assign(plpal->palPalEntry, plpal->palPalEntry + plpal->palNumEntries);
-    return table().Add(std::move(palette));
+    return gdiTable().Add(std::move(palette));
 }
 
 HGDIOBJ GetStockObject(int i) {
-    return table().Stock(i);
+    return gdiTable().Stock(i);
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
-    HDC__* dc = table().FindDC(hdc);
-    OrlGdiObject* object = table().FindObject(h);
+    HDC__* dc = gdiTable().FindDC(hdc);
+    OrlGdiObject* object = gdiTable().FindObject(h);
     if (!dc || !object)
-        return failWith<void>(ERROR_INVALID_HANDLE);
+        return orl::fail(ERROR_INVALID_HANDLE, HGDIOBJ{});
     if (auto* bitmap = dynamic_cast<HBITMAP__*>(object)) {
         // A bitmap lives in one memory DC at a time; the stock one-pixel bitmap is every new DC's.
         if (dc->kind != HDC__::Kind::Memory ||
             (!bitmap->stock && bitmap->selections > 0 && bitmap != dc->bitmap))
-            return failWith<void>(ERROR_INVALID_PARAMETER);
+            return orl::fail(ERROR_INVALID_PARAMETER, HGDIOBJ{});
         return dc->Select(dc->bitmap, bitmap);
     }
     if (auto* brush = dynamic_cast<HBRUSH__*>(object))
@@ -162,11 +154,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         return dc->Select(dc->pen, pen);
     if (auto* font = dynamic_cast<HFONT__*>(object))
         return dc->Select(dc->font, font);
-    return failWith<void>(ERROR_INVALID_PARAMETER);
+    return orl::fail(ERROR_INVALID_PARAMETER, HGDIOBJ{});
 }
 
 BOOL DeleteObject(HGDIOBJ ho) {
-    if (!ho || !table().Remove(ho)) {
+    if (!ho || !gdiTable().Remove(ho)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -174,7 +166,7 @@ BOOL DeleteObject(HGDIOBJ ho) {
 }
 
 int GetObjectW(HGDIOBJ h, int c, LPVOID pv) {
-    OrlGdiObject* object = table().FindObject(h);
+    OrlGdiObject* object = gdiTable().FindObject(h);
     if (auto* bitmap = dynamic_cast<HBITMAP__*>(object))
         return describeBitmap(*bitmap, c, pv);
     if (auto* brush = dynamic_cast<HBRUSH__*>(object))
@@ -190,15 +182,15 @@ int GetObjectW(HGDIOBJ h, int c, LPVOID pv) {
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL) {
-    HDC__* dc = table().FindDC(hdc);
-    auto* palette = table().Find<HPALETTE__>(hPal);
+    HDC__* dc = gdiTable().FindDC(hdc);
+    auto* palette = gdiTable().Find<HPALETTE__>(hPal);
     if (!dc || !palette)
-        return failWith<HPALETTE__>(ERROR_INVALID_HANDLE);
+        return orl::fail(ERROR_INVALID_HANDLE, HPALETTE{});
     return dc->Select(dc->palette, palette);
 }
 
 UINT RealizePalette(HDC hdc) {
-    if (!table().FindDC(hdc)) {
+    if (!gdiTable().FindDC(hdc)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return static_cast<UINT>(GDI_ERROR);
     }
@@ -206,7 +198,7 @@ UINT RealizePalette(HDC hdc) {
 }
 
 UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY* pPalEntries) {
-    auto* palette = table().Find<HPALETTE__>(hpal);
+    auto* palette = gdiTable().Find<HPALETTE__>(hpal);
     if (!palette) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
@@ -222,6 +214,6 @@ UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY* 
 }
 
 const QImage* OrlBitmapImage(HBITMAP bitmap) {
-    auto* object = table().Find<HBITMAP__>(bitmap);
+    auto* object = gdiTable().Find<HBITMAP__>(bitmap);
     return object ? &object->image : nullptr;
 }
