@@ -6,6 +6,7 @@
 #include <classlib/CWinApp.h>
 #include <classlib/OrlDeviceContext.h>
 
+#include "OrlGdiObject.h"
 #include "OrlMessagePump.h"
 #include "OrlWidgetFactory.h"
 #include "OrlWindowRegistry.h"
@@ -90,7 +91,7 @@ const CWnd CWnd::wndBottom;
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
-    if (!m_pWidget)
+    if (!m_pWidget || m_bAlias)
         return;
     QWidget* widget = m_pWidget;
     DetachWidget();
@@ -225,7 +226,7 @@ std::vector<CWnd*> CWnd::ChildWindows() const {
 }
 
 BOOL CWnd::DestroyWindow() {
-    if (!m_pWidget)
+    if (!m_pWidget || m_bAlias)
         return FALSE;
     SendMessage(WM_DESTROY);
     for (CWnd* child : ChildWindows())
@@ -253,6 +254,13 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     m_dwExStyle = exStyle;
     Attach(widget);
     return TRUE;
+}
+
+void CWnd::AttachAlias(CWnd* pOwner) {
+    m_bAlias = TRUE;
+    m_pWidget = pOwner ? pOwner->m_pWidget : nullptr;
+    m_hWnd = pOwner ? pOwner->m_hWnd : nullptr;
+    m_nID = pOwner ? pOwner->m_nID : 0;
 }
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
@@ -440,6 +448,20 @@ int CWnd::GetWindowTextLength() const {
     CString text;
     GetWindowText(text);
     return text.GetLength();
+}
+
+// Null gives the control its default font back.
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
+    m_pFont = pFont;
+    if (!m_pWidget)
+        return;
+    LOGFONTW logical{};
+    if (pFont && pFont->GetLogFont(&logical))
+        m_pWidget->setFont(orlFont(logical));
+    else
+        m_pWidget->setFont(QFont());
+    if (bRedraw)
+        m_pWidget->update();
 }
 
 DWORD CWnd::GetStyle() const {

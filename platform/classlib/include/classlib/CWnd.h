@@ -52,6 +52,9 @@ public:
     // Takes over the widget of another window object (a dialog's control), which is left empty.
     BOOL SubclassWindow(HWND hWnd);
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    // Acts on pOwner's window without owning it, as a control view's control object does; null
+    // lets go of it.
+    void AttachAlias(CWnd* pOwner);
 
     BOOL ShowWindow(int nCmdShow);
     void UpdateWindow();
@@ -170,6 +173,7 @@ private:
     UINT m_nID = 0;
     CFont* m_pFont = nullptr;
     BOOL m_bToolTips = FALSE;
+    BOOL m_bAlias = FALSE;
     IUnknown* m_pControlUnknown = nullptr;
     MSG m_currentMsg{};
 };
