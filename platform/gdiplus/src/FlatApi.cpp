@@ -7,6 +7,7 @@
 #include "CodecRegistry.h"
 #include "EncoderOptions.h"
 #include "FileBytes.h"
+#include "GdiBitmapImport.h"
 #include "PaletteTraits.h"
 #include "PathText.h"
 #include "StartupRegistry.h"
@@ -133,12 +134,13 @@ GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelForma
     });
 }
 
+// The palette matters only for device bitmaps of 2 to 8 bits, which the class library does not make.
 GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE, GpBitmap** bitmap) {
     return guarded([&] {
         if (!hbm || !bitmap)
             return InvalidParameter;
-        *bitmap = nullptr;
-        return NotImplemented;
+        std::unique_ptr<Bitmap> made;
+        return handOut(orl::gdiplus::GdiBitmapImport::import(hbm, made), made, bitmap);
     });
 }
 
