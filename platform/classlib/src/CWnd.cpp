@@ -4,6 +4,7 @@
 #include <classlib/CDC.h>
 #include <classlib/CFrameWnd.h>
 #include <classlib/CWinApp.h>
+#include <classlib/OrlControlContainer.h>
 #include <classlib/OrlDeviceContext.h>
 
 #include "OrlGdiObject.h"
@@ -190,7 +191,13 @@ void CWnd::Attach(QWidget* widget) {
     OrlWindowRegistry::Add(this);
 }
 
+void CWnd::ReleaseControl() {
+    if (IUnknown* control = std::exchange(m_pControlUnknown, nullptr))
+        control->Release();
+}
+
 void CWnd::DetachWidget() {
+    ReleaseControl();
     OrlWindowRegistry::Remove(this);
     if (m_pBridge)
         m_pBridge->Release();
@@ -205,6 +212,7 @@ void CWnd::DetachWidget() {
 
 void CWnd::OnWidgetDestroyed() {
     m_pBridge = nullptr;
+    ReleaseControl();
     OrlWindowRegistry::Remove(this);
     m_pWidget = nullptr;
     m_hWnd = nullptr;
@@ -248,10 +256,12 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     UINT nID = source->m_nID;
     DWORD style = source->m_dwStyle;
     DWORD exStyle = source->m_dwExStyle;
+    IUnknown* control = std::exchange(source->m_pControlUnknown, nullptr);
     source->DetachWidget();
     m_nID = nID;
     m_dwStyle = style;
     m_dwExStyle = exStyle;
+    m_pControlUnknown = control;
     Attach(widget);
     return TRUE;
 }
@@ -591,6 +601,39 @@ int CWnd::GetScrollTrackPos(int nBar) const {
 BOOL CWnd::EnableToolTips(BOOL bEnable) {
     m_bToolTips = bEnable;
     return TRUE;
+}
+
+BOOL CWnd::CreateControl(LPCTSTR pszClass, LPCTSTR pszWindowName, DWORD dwStyle, const RECT& rect,
+                         CWnd* pParentWnd, UINT nID, void* /*pPersist*/, BOOL /*bStorage*/,
+                         LPCWSTR /*bstrLicKey*/) {
+    OrlControlFactory factory = AfxFindControlFactory(pszClass);
+    if (m_pWidget || !factory || !pParentWnd || !pParentWnd->m_pWidget)
+        return FALSE;
+    OrlControlInstance control = factory(pParentWnd->GetClientWidget());
+    if (!control.pUnknown || !control.pWidget) {
+        if (control.pUnknown)
+            control.pUnknown->Release();
+        delete control.pWidget;
+        return FALSE;
+    }
+    m_nID = nID;
+    m_dwStyle = (dwStyle | WS_CHILD) & ~WS_VISIBLE;
+    m_pControlUnknown = control.pUnknown;
+    Attach(control.pWidget);
+    pParentWnd->AdoptChild(this);
+    control.pWidget->setGeometry(rect.left, rect.top, std::max<LONG>(rect.right - rect.left, 0),
+                                 std::max<LONG>(rect.bottom - rect.top, 0));
+    if (pszWindowName)
+        control.pWidget->setWindowTitle(CString(pszWindowName).ToQString());
+    if (dwStyle & WS_VISIBLE)
+        ModifyStyle(0, WS_VISIBLE);
+    else
+        control.pWidget->hide();
+    return TRUE;
+}
+
+IUnknown* CWnd::GetControlUnknown() const {
+    return m_pControlUnknown;
 }
 
 BOOL CWnd::PreTranslateMessage(MSG* /*pMsg*/) {

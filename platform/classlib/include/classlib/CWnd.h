@@ -7,6 +7,7 @@
 #include <classlib/CPoint.h>
 #include <classlib/CRect.h>
 #include <classlib/CString.h>
+#include <classlib/WinOle.h>
 #include <classlib/WinUser.h>
 
 #include <vector>
@@ -15,7 +16,6 @@ class CDC;
 class CFont;
 class CFrameWnd;
 class CScrollBar;
-struct IUnknown;
 class OrlWndBridge;
 class QEvent;
 class QWidget;
@@ -159,6 +159,7 @@ private:
 
     void Attach(QWidget* widget);
     void DetachWidget();
+    void ReleaseControl();
     void ApplyStyle(DWORD dwOld, DWORD dwNew);
     LRESULT DispatchOnOwnThread(UINT message, WPARAM wParam, LPARAM lParam);
     void OnWidgetDestroyed();
