@@ -1,0 +1,39 @@
+// Every window class of the library, in one include: application, document/view, frames, bars,
+// dialogs, control views, the control container and the Win32 window shapes.
+#pragma once
+
+#include <classlib/AfxIds.h>
+#include <classlib/CClientDC.h>
+#include <classlib/CCommandLineInfo.h>
+#include <classlib/CControlBar.h>
+#include <classlib/CCreateContext.h>
+#include <classlib/CCtrlView.h>
+#include <classlib/CDataExchange.h>
+#include <classlib/CDialog.h>
+#include <classlib/CDocTemplate.h>
+#include <classlib/CDocument.h>
+#include <classlib/CEdit.h>
+#include <classlib/CEditView.h>
+#include <classlib/CFrameWnd.h>
+#include <classlib/CImageList.h>
+#include <classlib/CListCtrl.h>
+#include <classlib/CListView.h>
+#include <classlib/COleDispatchDriver.h>
+#include <classlib/COleException.h>
+#include <classlib/CPaintDC.h>
+#include <classlib/CScrollView.h>
+#include <classlib/CSingleDocTemplate.h>
+#include <classlib/CSplitterWnd.h>
+#include <classlib/CStatusBar.h>
+#include <classlib/CToolBar.h>
+#include <classlib/CToolBarCtrl.h>
+#include <classlib/CToolTipCtrl.h>
+#include <classlib/CTreeCtrl.h>
+#include <classlib/CTreeView.h>
+#include <classlib/CView.h>
+#include <classlib/CWinApp.h>
+#include <classlib/CWnd.h>
+#include <classlib/OrlControlContainer.h>
+#include <classlib/WinOle.h>
+#include <classlib/WinShellBrowse.h>
+#include <classlib/WinUser.h>
