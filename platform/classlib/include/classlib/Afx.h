@@ -34,3 +34,4 @@
 #include <classlib/WinGdi.h>
 #include <classlib/WinMessages.h>
 #include <classlib/WinTypes.h>
+#include <classlib/AfxWin.h>
