@@ -2,6 +2,7 @@
 // is judged against: the imaging API's own load of the same file. run.sh turns them into ratios.
 #include "CGdiPlusScope.h"
 #include "GreyReduction.h"
+#include "MemoryCanvas.h"
 
 #include <imagefile/CGdiBitmap.h>
 #include <imagefile/CRasterPage.h>
@@ -158,11 +159,26 @@ void GreyReduction600(benchmark::State& state) {
     }
 }
 
+// The thumbnail strip's and the page view's renderings: a 600-pixel-wide bilevel page takes the
+// grey reduction, the colour page fitted to an 800-pixel-high window a halftone stretch.
+void PaintToDC(benchmark::State& state) {
+    const bool bilevel = state.range(0) == 1;
+    CRasterPage page;
+    page.LoadFromFile(bilevel ? GeneratedPages().bilevelTiff.c_str() : GeneratedPages().colourJpeg.c_str());
+    const int width = bilevel ? 600 : kA4Width * 800 / kA4Height;
+    const int height = bilevel ? kA4Height * 600 / kA4Width : 800;
+    fixtures::MemoryCanvas canvas(width, height, RGB(255, 255, 255));
+    for (auto _ : state)
+        if (page.PaintToDC(canvas.Dc(), 0, 0, width, height, 1) != 0)
+            state.SkipWithError("the page was not drawn");
+}
+
 BENCHMARK(ImagingApiLoad)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFromFile)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MakeThumbnail)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(GreyReduction600)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintToDC)->Arg(1)->Arg(24)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

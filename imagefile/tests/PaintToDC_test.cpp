@@ -1,6 +1,7 @@
 // Drawing records into a device context: nothing for an empty record, the area-averaged grey
 // rendering for bilevel pages drawn below half their width, a plain stretch otherwise.
 #include "ImageFixtures.h"
+#include "MemoryCanvas.h"
 
 #include <imagefile/CRasterPage.h>
 
@@ -16,42 +17,12 @@ namespace {
 
 constexpr COLORREF kUntouched = RGB(200, 0, 0);
 
-// A memory device context over a bitmap of its own, filled with kUntouched.
-class Canvas {
-public:
-    Canvas(int width, int height)
-        : m_screen(GetDC(nullptr)), m_dc(CreateCompatibleDC(m_screen)),
-          m_bitmap(CreateCompatibleBitmap(m_screen, width, height)), m_old(SelectObject(m_dc, m_bitmap)) {
-        const RECT all{0, 0, width, height};
-        HBRUSH brush = CreateSolidBrush(kUntouched);
-        FillRect(m_dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~Canvas() {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-        ReleaseDC(nullptr, m_screen);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    HDC Dc() const { return m_dc; }
-    COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
-
-private:
-    HDC m_screen;
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-};
-
 constexpr COLORREF Grey(BYTE level) {
     return RGB(level, level, level);
 }
 
 TEST(PaintToDCEmpty, EmptyRecordDrawsNothingAndReturnsMinusOne) {
-    Canvas canvas(8, 8);
+    fixtures::MemoryCanvas canvas(8, 8, kUntouched);
     CRasterPage page;
     EXPECT_EQ(page.PaintToDC(canvas.Dc(), 0, 0, 8, 8, 1), -1);
     EXPECT_EQ(canvas.At(4, 4), kUntouched);
@@ -78,7 +49,7 @@ TEST_P(PaintToDCBilevel, ReductionBelowHalfWidthStretchFromHalfWidth) {
     const SizeCase c = GetParam();
     CRasterPage page;
     fixtures::FillRecord(page, 600, 900, 1, 0xFF);
-    Canvas canvas(c.width + 2, c.height + 2);
+    fixtures::MemoryCanvas canvas(c.width + 2, c.height + 2, kUntouched);
     EXPECT_EQ(page.PaintToDC(canvas.Dc(), 1, 1, c.width, c.height, 1), 0);
     for (const auto& [x, y] :
          {std::pair{1, 1}, std::pair{c.width / 2, c.height / 2}, std::pair{c.width - 1, c.height}})
@@ -97,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PaintToDCBilevel,
 TEST(PaintToDCReduction, GreyOfEachPixelFollowsTheBlackCountOfItsBox) {
     CRasterPage page;
     fixtures::FillKnownCountsPage(page);
-    Canvas canvas(6, 4);
+    fixtures::MemoryCanvas canvas(6, 4, kUntouched);
     ASSERT_EQ(page.PaintToDC(canvas.Dc(), 2, 1, 3, 2, 1), 0);
     // 65 levels: count n shows as 255 - n * 255 / 65.
     const std::vector<COLORREF> expected{Grey(224), Grey(208), Grey(232), Grey(4), Grey(4), Grey(36)};
@@ -108,7 +79,7 @@ TEST(PaintToDCReduction, GreyOfEachPixelFollowsTheBlackCountOfItsBox) {
 TEST(PaintToDCReduction, ZeroHeightDrawsNothing) {
     CRasterPage page;
     fixtures::FillRecord(page, 600, 900, 1, 0xFF);
-    Canvas canvas(8, 8);
+    fixtures::MemoryCanvas canvas(8, 8, kUntouched);
     EXPECT_EQ(page.PaintToDC(canvas.Dc(), 0, 0, 8, 0, 1), 0);
     EXPECT_EQ(canvas.At(0, 0), kUntouched);
 }
@@ -116,7 +87,7 @@ TEST(PaintToDCReduction, ZeroHeightDrawsNothing) {
 TEST(PaintToDCStretch, ColourPagesNeverTakeTheReduction) {
     CRasterPage page;
     fixtures::FillRecord(page, 600, 900, 24, 0);
-    Canvas canvas(60, 45);
+    fixtures::MemoryCanvas canvas(60, 45, kUntouched);
     EXPECT_EQ(page.PaintToDC(canvas.Dc(), 0, 0, 60, 45, 1), 0);
     EXPECT_EQ(canvas.At(30, 20), Grey(0));
 }
@@ -129,7 +100,7 @@ TEST(PaintToDCStretch, ValuesDrawAsTheirLayoutSays) {
     fixtures::FillRecord(bilevel, 4, 1, 1, 0);
     bilevel.m_rows[0][0] = 0b1010'0000;
 
-    Canvas canvas(4, 2);
+    fixtures::MemoryCanvas canvas(4, 2, kUntouched);
     EXPECT_EQ(grey.PaintToDC(canvas.Dc(), 0, 0, 4, 1, 0), 0);
     EXPECT_EQ(bilevel.PaintToDC(canvas.Dc(), 0, 1, 4, 1, 0), 0);
     EXPECT_EQ(canvas.At(0, 0), Grey(0));
@@ -143,7 +114,7 @@ TEST(PaintToDCStretch, ValuesDrawAsTheirLayoutSays) {
 TEST(PaintToDCStretch, HalftoneFlagSetsTheModeAndLeavesIt) {
     CRasterPage page;
     fixtures::FillRecord(page, 4, 4, 24, 0);
-    Canvas canvas(4, 4);
+    fixtures::MemoryCanvas canvas(4, 4, kUntouched);
     SetStretchBltMode(canvas.Dc(), COLORONCOLOR);
     page.PaintToDC(canvas.Dc(), 0, 0, 2, 2, 0);
     EXPECT_EQ(GetStretchBltMode(canvas.Dc()), COLORONCOLOR);
