@@ -68,6 +68,9 @@ TEST(SettingsDialog, ChoicesReachTheDevice) {
     auto record = scanRecord(folder.pagePath(1));
     ASSERT_TRUE(session.scanPage(record.data()));
     EXPECT_TRUE(session.havePaper()); // the feeder
+    // The "test" device's reader thread can hang when it is cancelled while it still works: the next
+    // page (smaller than a pipe's buffer) is given the moment it needs to be read ahead in full.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     session.end();
     const TiffPage page = readTiffPage(folder.pagePath(1));
     EXPECT_EQ(page.bitsPerSample, 1);

@@ -5,7 +5,9 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace twscan::test;
 
@@ -177,16 +179,23 @@ class ReadFaultTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(ReadFaultTest, EndsThePageWithNoFileAndKeepsEarlierPages) {
     ScratchFolder folder;
-    folder.writeSettings(settings("mode=colour\nresolution=50\nsource=feeder"));
-    ASSERT_EQ(runScan(folder, 1, 2).pages, 2);
+    folder.writeSettings(settings("mode=colour\nresolution=50\nsource=flatbed"));
+    ASSERT_EQ(runScan(folder).pages, 1);
     const std::string earlier = fileContents(folder.pagePath(1));
 
-    folder.writeSettings(settings("mode=colour\nresolution=50\nsource=feeder",
-                                  std::string("read-return-value=") + GetParam()));
-    const ScanRun run = runScan(folder, 3);
-    EXPECT_TRUE(run.started);
-    EXPECT_EQ(run.pages, 0);
-    EXPECT_EQ(folder.pageFiles(), (std::vector<std::string>{"00001.tif", "00002.tif"}));
+    // The "test" device's reader thread can hang when it is cancelled while it still works, so the
+    // faulty page is small enough for the thread to hand all of it to the pipe and end before the
+    // library cancels the page.
+    folder.writeSettings(
+        settings("mode=grey\nresolution=25\nsource=feeder", std::string("read-return-value=") + GetParam()));
+    ASSERT_TRUE(TwainScanStart(0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+    ASSERT_EQ(TwainHavePaper(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto record = scanRecord(folder.pagePath(2));
+    EXPECT_EQ(TwainScanImage(record.data()), 0);
+    EXPECT_EQ(TwainHavePaper(), 0);
+    TwainScanEnd();
+    EXPECT_EQ(folder.pageFiles(), std::vector<std::string>{"00001.tif"});
     EXPECT_EQ(fileContents(folder.pagePath(1)), earlier);
 }
 
