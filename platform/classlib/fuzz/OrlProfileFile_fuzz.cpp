@@ -9,11 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     OrlProfileFile profile = OrlProfileFile::Parse(std::string(reinterpret_cast<const char*>(data), size));
-    for (const auto& section : profile.SectionNames()) {
-        for (const auto& key : profile.KeyNames(section.c_str()))
-            profile.Value(section.c_str(), key.c_str());
-    }
     profile.Value(u"Config", u"PATH");
+    profile.Value(u"", u"");
     profile.SetValue(u"Config", u"PATH", u"/home/op/scan");
     profile.RemoveKey(u"Config", u"TITLE");
     profile.RemoveSection(u"Other");

@@ -1,7 +1,6 @@
 #include <classlib/AFX_MODULE_STATE.h>
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -78,18 +77,4 @@ CWinApp* AfxGetApp() {
 
 LPCWSTR AfxGetAppName() {
     return AfxGetModuleState()->m_lpszCurrentAppName;
-}
-
-int AfxLoadString(UINT id, LPWSTR buffer, UINT bufferMax) {
-    if (!buffer || bufferMax == 0)
-        return 0;
-    const CString* text = AfxFindResource(&OrlModuleResources::strings, id);
-    if (!text) {
-        buffer[0] = 0;
-        return 0;
-    }
-    UINT count = std::min(static_cast<UINT>(text->GetLength()), bufferMax - 1);
-    std::memcpy(buffer, text->GetString(), count * sizeof(WCHAR));
-    buffer[count] = 0;
-    return static_cast<int>(count);
 }

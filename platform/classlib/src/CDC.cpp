@@ -120,22 +120,6 @@ CPoint CDC::GetViewportOrg() const {
     return point;
 }
 
-CPoint CDC::SetWindowOrg(int x, int y) {
-    POINT previous{};
-    ::SetWindowOrgEx(m_hDC, x, y, &previous);
-    return previous;
-}
-
-CPoint CDC::GetWindowOrg() const {
-    POINT point{};
-    ::GetWindowOrgEx(m_hDC, &point);
-    return point;
-}
-
-int CDC::GetDeviceCaps(int nIndex) const {
-    return ::GetDeviceCaps(m_hDC, nIndex);
-}
-
 void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush) {
     ::FillRect(m_hDC, lpRect, pBrush ? static_cast<HBRUSH>(pBrush->m_hObject) : nullptr);
 }
@@ -170,18 +154,8 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
     return TextOut(x, y, str, str.GetLength());
 }
 
-CSize CDC::GetTextExtent(const CString& str) const {
-    SIZE size{};
-    ::GetTextExtentPoint32W(m_hDC, str, str.GetLength(), &size);
-    return size;
-}
-
 COLORREF CDC::GetPixel(int x, int y) const {
     return ::GetPixel(m_hDC, x, y);
-}
-
-COLORREF CDC::SetPixel(int x, int y, COLORREF crColor) {
-    return ::SetPixel(m_hDC, x, y, crColor);
 }
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop) {

@@ -48,8 +48,7 @@ BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD) {
             continue;
         struct stat info {};
         const bool known = ::stat((folder + "/" + name).c_str(), &info) == 0;
-        m_found.push_back({CString::FromUtf8(name), known && S_ISDIR(info.st_mode),
-                           known ? static_cast<std::uint64_t>(info.st_size) : 0});
+        m_found.push_back({CString::FromUtf8(name), known && S_ISDIR(info.st_mode)});
     }
     std::sort(m_found.begin(), m_found.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
     if (m_found.empty()) {
@@ -96,8 +95,4 @@ BOOL CFileFind::IsDirectory() const {
 
 BOOL CFileFind::IsDots() const {
     return Current() && Current()->directory && (Current()->name == u"." || Current()->name == u"..");
-}
-
-std::uint64_t CFileFind::GetLength() const {
-    return Current() ? Current()->length : 0;
 }

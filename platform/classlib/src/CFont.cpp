@@ -17,10 +17,6 @@ BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientatio
                                 nPitchAndFamily, lpszFacename));
 }
 
-BOOL CFont::CreateFontIndirect(const LOGFONTW* lpLogFont) {
-    return Attach(::CreateFontIndirectW(lpLogFont));
-}
-
 BOOL CFont::CreatePointFont(int nPointSize, LPCWSTR lpszFaceName) {
     LOGFONTW logical{};
     logical.lfHeight = -(nPointSize * 96 / 720);
@@ -29,7 +25,7 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCWSTR lpszFaceName) {
         std::copy_n(lpszFaceName,
                     std::min<size_t>(std::char_traits<char16_t>::length(lpszFaceName), LF_FACESIZE - 1),
                     logical.lfFaceName);
-    return CreateFontIndirect(&logical);
+    return Attach(::CreateFontIndirectW(&logical));
 }
 
 int CFont::GetLogFont(LOGFONTW* pLogFont) const {

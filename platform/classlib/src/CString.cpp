@@ -293,11 +293,6 @@ int CString::ReverseFind(WCHAR ch) const {
     return at == std::u16string::npos ? -1 : static_cast<int>(at);
 }
 
-int CString::FindOneOf(LPCWSTR chars) const {
-    size_t at = m_text.find_first_of(viewOf(chars));
-    return at == std::u16string::npos ? -1 : static_cast<int>(at);
-}
-
 CString CString::Mid(int first) const {
     return Mid(first, GetLength());
 }
@@ -315,16 +310,6 @@ CString CString::Left(int count) const {
 CString CString::Right(int count) const {
     count = std::clamp(count, 0, GetLength());
     return Mid(GetLength() - count, count);
-}
-
-CString& CString::MakeUpper() {
-    *this = CString(ToQString().toUpper());
-    return *this;
-}
-
-CString& CString::MakeLower() {
-    *this = CString(ToQString().toLower());
-    return *this;
 }
 
 CString& CString::Trim() {
@@ -365,17 +350,6 @@ int CString::Replace(WCHAR oldCh, WCHAR newCh) {
         }
     }
     return count;
-}
-
-int CString::Insert(int index, LPCWSTR text) {
-    m_text.insert(static_cast<size_t>(std::clamp(index, 0, GetLength())), viewOf(text));
-    return GetLength();
-}
-
-int CString::Delete(int index, int count) {
-    if (index >= 0 && index < GetLength() && count > 0)
-        m_text.erase(static_cast<size_t>(index), static_cast<size_t>(count));
-    return GetLength();
 }
 
 void CString::FormatArgs(LPCWSTR format, std::initializer_list<OrlFormatArg> args) {

@@ -13,9 +13,8 @@ namespace orl {
 // The pixels of the logical rectangle of a DC, or nullopt when its surface cannot be read.
 std::optional<QImage> grabPixels(HDC__& dc, int x, int y, int width, int height);
 
-// Places `pixels` (the size of target) on the logical rectangle target with raster operation rop;
-// operations that ignore the source take a null image. False for an operation not offered or a DC
+// Places pixels at logical point `at`; false for a raster operation other than SRCCOPY or a DC
 // without a surface.
-bool placePixels(HDC__& dc, QRect target, const QImage& pixels, DWORD rop);
+bool placePixels(HDC__& dc, QPoint at, const QImage& pixels, DWORD rop);
 
 } // namespace orl

@@ -10,7 +10,7 @@ OrlDcPainter::OrlDcPainter(HDC__& dc) {
         m_painter = &*m_own;
     }
     if (IsActive()) {
-        m_painter->translate(dc.viewportOrg - dc.windowOrg);
+        m_painter->translate(dc.viewportOrg);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
     }
 }

@@ -22,7 +22,7 @@ struct HDC__ {
     // The surface as an image when it is one (for reading pixels), else null.
     QImage* SurfaceImage() const;
     int BitsPixel() const;
-    QPoint ToDevice(int x, int y) const { return QPoint(x, y) - windowOrg + viewportOrg; }
+    QPoint ToDevice(int x, int y) const { return QPoint(x, y) + viewportOrg; }
 
     // Replaces the selection of that kind, keeping selection counts; returns the previous object.
     template <class T> T* Select(T*& slot, T* object) {
@@ -47,6 +47,5 @@ struct HDC__ {
     int stretchMode;
     int mapMode;
     QPoint viewportOrg;
-    QPoint windowOrg;
     std::unique_ptr<CDC> wrapper;
 };

@@ -44,4 +44,6 @@ private:
     HBITMAP__* m_defaultBitmap = nullptr;
 };
 
-inline OrlGdiTable& gdiTable() { return OrlGdiTable::Instance(); }
+inline OrlGdiTable& gdiTable() {
+    return OrlGdiTable::Instance();
+}

@@ -32,30 +32,6 @@ std::string profilePath(LPCWSTR fileName) {
     return path;
 }
 
-// Names each followed by a zero, the list by one more; cut as Windows cuts it (size - 2).
-DWORD copyNameList(const std::vector<std::u16string>& names, LPWSTR buffer, DWORD size) {
-    if (!buffer || size < 2) {
-        if (buffer && size == 1)
-            buffer[0] = 0;
-        return 0;
-    }
-    std::u16string list;
-    for (const auto& name : names) {
-        list += name;
-        list += u'\0';
-    }
-    if (list.size() + 1 > size) {
-        list.resize(size - 2);
-        list += u'\0';
-        std::copy(list.begin(), list.end(), buffer);
-        buffer[size - 1] = 0;
-        return size - 2;
-    }
-    std::copy(list.begin(), list.end(), buffer);
-    buffer[list.size()] = 0;
-    return static_cast<DWORD>(list.size());
-}
-
 std::u16string defaultValue(LPCWSTR lpDefault) {
     std::u16string value = lpDefault ? std::u16string(lpDefault) : std::u16string();
     while (!value.empty() && value.back() == u' ')
@@ -77,14 +53,9 @@ DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpD
                                LPWSTR lpReturnedString, DWORD nSize, LPCWSTR lpFileName) {
     std::lock_guard lock(profileMutex());
     errno = 0;
+    if (!lpAppName || !lpKeyName)
+        return orl::fail(ERROR_INVALID_PARAMETER, orl::copyTruncated(u"", lpReturnedString, nSize));
     auto profile = OrlProfileFile::Load(profilePath(lpFileName));
-    if (!lpAppName || !lpKeyName) {
-        std::vector<std::u16string> names;
-        if (profile)
-            names = lpAppName ? profile->KeyNames(lpAppName) : profile->SectionNames();
-        SetLastError(profile ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
-        return copyNameList(names, lpReturnedString, nSize);
-    }
     std::optional<std::u16string> value;
     if (profile)
         value = profile->Value(lpAppName, lpKeyName);

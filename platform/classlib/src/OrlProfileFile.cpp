@@ -137,26 +137,6 @@ std::optional<std::u16string> OrlProfileFile::Value(LPCWSTR section, LPCWSTR key
     return valueOf(m_lines[*line]);
 }
 
-std::vector<std::u16string> OrlProfileFile::SectionNames() const {
-    std::vector<std::u16string> names;
-    for (const Line& line : m_lines) {
-        if (auto name = headerName(line))
-            names.push_back(*name);
-    }
-    return names;
-}
-
-std::vector<std::u16string> OrlProfileFile::KeyNames(LPCWSTR section) const {
-    std::vector<std::u16string> names;
-    if (auto header = FindSection(section)) {
-        for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
-            if (auto name = keyOf(m_lines[i]))
-                names.push_back(*name);
-        }
-    }
-    return names;
-}
-
 bool OrlProfileFile::SetValue(LPCWSTR section, LPCWSTR key, LPCWSTR value) {
     Line entry = trimmed(key) + u"=" + std::u16string(value);
     auto header = FindSection(section);

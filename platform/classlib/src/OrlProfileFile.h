@@ -15,8 +15,6 @@ public:
     static OrlProfileFile Parse(const std::string& bytes);
 
     std::optional<std::u16string> Value(LPCWSTR section, LPCWSTR key) const;
-    std::vector<std::u16string> SectionNames() const;
-    std::vector<std::u16string> KeyNames(LPCWSTR section) const;
 
     // Each returns whether the text changed.
     bool SetValue(LPCWSTR section, LPCWSTR key, LPCWSTR value);

@@ -9,16 +9,7 @@
 namespace {
 
 std::string folderFor(int csidl) {
-    switch (csidl) {
-    case CSIDL_PERSONAL:
-        return orl::xdgUserDir("DOCUMENTS", "Documents");
-    case CSIDL_MYPICTURES:
-        return orl::xdgUserDir("PICTURES", "Pictures");
-    case CSIDL_APPDATA:
-        return orl::xdgConfigHome();
-    default:
-        return {};
-    }
+    return csidl == CSIDL_PERSONAL ? orl::xdgUserDir("DOCUMENTS", "Documents") : std::string();
 }
 
 } // namespace

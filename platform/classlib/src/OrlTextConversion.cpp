@@ -86,26 +86,6 @@ int WideCharToMultiByte(UINT CodePage, DWORD, LPCWSTR lpWideCharStr, int cchWide
     return static_cast<int>(written);
 }
 
-int MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
-                        int cchWideChar) {
-    if (!supported(CodePage) || !lpMultiByteStr || cbMultiByte == 0 || cchWideChar < 0 ||
-        (cchWideChar > 0 && !lpWideCharStr)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    size_t length = cbMultiByte < 0 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
-    std::u16string text = orl::utf16FromUtf8(std::string_view(lpMultiByteStr, length));
-    if (cchWideChar == 0)
-        return static_cast<int>(text.size());
-    if (text.size() > static_cast<size_t>(cchWideChar)) {
-        std::copy_n(text.begin(), cchWideChar, lpWideCharStr);
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::copy(text.begin(), text.end(), lpWideCharStr);
-    return static_cast<int>(text.size());
-}
-
 int StringFromGUID2(REFGUID rguid, LPWSTR lpsz, int cchMax) {
     char text[40];
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", rguid.Data1,

@@ -5,10 +5,8 @@
 #include <classlib/Win32Api.h>
 #include <classlib/WinGdi.h>
 
-#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QScreen>
 
 #include <atomic>
 #include <utility>
@@ -46,12 +44,6 @@ BOOL readOrigin(HDC hdc, QPoint HDC__::*member, LPPOINT point) {
         return FALSE;
     *point = {(dc->*member).x(), (dc->*member).y()};
     return TRUE;
-}
-
-QSize screenSize() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !QGuiApplication::primaryScreen())
-        return {};
-    return QGuiApplication::primaryScreen()->size();
 }
 
 } // namespace
@@ -107,31 +99,6 @@ void OrlSetWindowDCProvider(OrlWindowDCProvider provider) {
     g_windowDCProvider = provider;
 }
 
-int GetDeviceCaps(HDC hdc, int index) {
-    HDC__* dc = gdiTable().CheckedDC(hdc);
-    if (!dc)
-        return 0;
-    QPaintDevice* surface = dc->Surface();
-    QSize size = surface ? QSize(surface->width(), surface->height()) : screenSize();
-    switch (index) {
-    case HORZRES:
-        return size.width();
-    case VERTRES:
-        return size.height();
-    case BITSPIXEL:
-        return dc->BitsPixel();
-    case PLANES:
-        return 1;
-    case NUMCOLORS:
-        return dc->BitsPixel() == 1 ? 2 : -1;
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-        return 96;
-    default:
-        return 0;
-    }
-}
-
 int SetBkMode(HDC hdc, int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE)
         return 0;
@@ -176,10 +143,4 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
     return readOrigin(hdc, &HDC__::viewportOrg, lppoint);
-}
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-    return exchangeOrigin(hdc, &HDC__::windowOrg, x, y, lppt);
-}
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT lppoint) {
-    return readOrigin(hdc, &HDC__::windowOrg, lppoint);
 }

@@ -59,7 +59,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
                         .mirrored((DestWidth < 0) != (SrcWidth < 0), (DestHeight < 0) != (SrcHeight < 0));
     if (pixels.isNull())
         return orl::fail(ERROR_NOT_ENOUGH_MEMORY, 0);
-    if (!orl::placePixels(*dc, to, pixels, rop))
+    if (!orl::placePixels(*dc, to.topLeft(), pixels, rop))
         return orl::fail(ERROR_INVALID_PARAMETER, 0);
     return from.height();
 }
@@ -92,7 +92,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
                 std::memcpy(pixels.scanLine(y), background->constScanLine(y), static_cast<size_t>(width) * 4);
         }
     }
-    if (!orl::placePixels(*dc, QRect(xDest, yDest, width, height), pixels, SRCCOPY))
+    if (!orl::placePixels(*dc, QPoint(xDest, yDest), pixels, SRCCOPY))
         return orl::fail(ERROR_INVALID_PARAMETER, 0);
     return static_cast<int>(cLines);
 }

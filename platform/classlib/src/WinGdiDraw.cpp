@@ -1,6 +1,7 @@
 // Filling, outlining, text, pixels and block transfers.
 #include "OrlDcDrawing.h"
 #include "OrlDcPainter.h"
+#include "OrlFailure.h"
 #include "OrlGdiTable.h"
 #include "OrlStretcher.h"
 
@@ -107,15 +108,6 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     return TRUE;
 }
 
-BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
-    HDC__* dc = gdiTable().CheckedDC(hdc);
-    if (!dc || !psizl || !haveGui() || (c > 0 && !lpString))
-        return FALSE;
-    const QFontMetrics metrics(orlFont(dc->font->logical));
-    *psizl = {metrics.horizontalAdvance(textOf(lpString, c)), metrics.height()};
-    return TRUE;
-}
-
 COLORREF GetPixel(HDC hdc, int x, int y) {
     HDC__* dc = gdiTable().CheckedDC(hdc);
     if (!dc)
@@ -125,17 +117,6 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     if (!pixel || !surface || !surface->rect().contains(dc->ToDevice(x, y)))
         return CLR_INVALID;
     return orlColorRef(pixel->pixel(0, 0));
-}
-
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    HDC__* dc = gdiTable().CheckedDC(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    OrlDcPainter painter(*dc);
-    if (!painter.IsActive())
-        return CLR_INVALID;
-    painter->fillRect(QRect(x, y, 1, 1), orlColor(color));
-    return color & 0xFFFFFF;
 }
 
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
@@ -151,20 +132,14 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
         return TRUE;
     const QRect to = QRect(QPoint(xDest, yDest), QSize(wDest, hDest)).normalized();
     const QRect from = QRect(QPoint(xSrc, ySrc), QSize(wSrc, hSrc)).normalized();
-    const bool sourceFree = rop == BLACKNESS || rop == WHITENESS || rop == PATCOPY || rop == DSTINVERT;
-    QImage pixels;
-    if (!sourceFree) {
-        HDC__* source = gdiTable().CheckedDC(hdcSrc);
-        std::optional<QImage> grabbed =
-            source ? orl::grabPixels(*source, from.x(), from.y(), from.width(), from.height()) : std::nullopt;
-        if (!grabbed)
-            return FALSE;
-        pixels = OrlStretcher::Stretch(*grabbed, to.size(), dest->stretchMode)
-                     .mirrored((wDest < 0) != (wSrc < 0), (hDest < 0) != (hSrc < 0));
-        if (pixels.isNull()) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return FALSE;
-        }
-    }
-    return orl::placePixels(*dest, to, pixels, rop) ? TRUE : FALSE;
+    HDC__* source = gdiTable().CheckedDC(hdcSrc);
+    std::optional<QImage> grabbed =
+        source ? orl::grabPixels(*source, from.x(), from.y(), from.width(), from.height()) : std::nullopt;
+    if (!grabbed)
+        return FALSE;
+    QImage pixels = OrlStretcher::Stretch(*grabbed, to.size(), dest->stretchMode)
+                        .mirrored((wDest < 0) != (wSrc < 0), (hDest < 0) != (hSrc < 0));
+    if (pixels.isNull())
+        return orl::fail(ERROR_NOT_ENOUGH_MEMORY, FALSE);
+    return orl::placePixels(*dest, to.topLeft(), pixels, rop) ? TRUE : FALSE;
 }

@@ -124,14 +124,6 @@ HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, in
     return CreateFontIndirectW(&logical);
 }
 
-HPALETTE CreatePalette(const LOGPALETTE* plpal) {
-    if (!plpal || plpal->palNumEntries == 0)
-        return orl::fail(ERROR_INVALID_PARAMETER, HPALETTE{});
-    auto palette = std::make_unique<HPALETTE__>();
-    palette->entries.assign(plpal->palPalEntry, plpal->palPalEntry + plpal->palNumEntries);
-    return gdiTable().Add(std::move(palette));
-}
-
 HGDIOBJ GetStockObject(int i) {
     return gdiTable().Stock(i);
 }
@@ -211,9 +203,4 @@ UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY* 
     UINT count = std::min(cEntries, size - iStart);
     std::copy_n(palette->entries.begin() + iStart, count, pPalEntries);
     return count;
-}
-
-const QImage* OrlBitmapImage(HBITMAP bitmap) {
-    auto* object = gdiTable().Find<HBITMAP__>(bitmap);
-    return object ? &object->image : nullptr;
 }

@@ -79,14 +79,6 @@ TEST_F(ModuleState, StringsAreFoundThroughTheCurrentModuleThenTheChain) {
     EXPECT_EQ(s, CString(u"program's 100"));
 }
 
-TEST_F(ModuleState, LoadStringIntoABufferCutsToFit) {
-    WCHAR buffer[6];
-    EXPECT_EQ(AfxLoadString(57344, buffer, 6), 5);
-    EXPECT_EQ(CString(buffer), CString(u"OrlCa"));
-    EXPECT_EQ(AfxLoadString(9999, buffer, 6), 0);
-    EXPECT_EQ(buffer[0], 0);
-}
-
 TEST_F(ModuleState, FormatTakesItsPatternFromTheStringTable) {
     AfxGetAppModuleState()->m_resources.strings[300] = u"%d pages";
     CString s;

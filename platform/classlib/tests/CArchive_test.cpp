@@ -192,7 +192,6 @@ TEST_F(Files, SearchFindsEveryEntryWithTheClearCommandsPattern) {
     EXPECT_TRUE(finder.FindFile(at("00002.JPG")));
     EXPECT_FALSE(finder.FindNextFile());
     EXPECT_EQ(finder.GetFileName(), CString(u"00002.jpg"));
-    EXPECT_EQ(finder.GetLength(), 2u);
     EXPECT_FALSE(finder.FindFile(at("absent.txt")));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(finder.FindFile(at("nofolder/*.*")));

@@ -290,14 +290,13 @@ TEST(Objects, HandlesAreCheckedAndBitmapsDescribeThemselves) {
     EXPECT_EQ(info.bmWidth, 3);
     EXPECT_EQ(info.bmHeight, 2);
     EXPECT_EQ(info.bmBitsPixel, 32);
-    EXPECT_EQ(screen.GetDeviceCaps(BITSPIXEL), 32);
 
     CDC memory;
     ASSERT_TRUE(memory.CreateCompatibleDC(&screen));
     CBitmap* previous = memory.SelectObject(&own);
     ASSERT_NE(previous, nullptr);
     memory.FillSolidRect(0, 0, 3, 2, RGB(10, 20, 30));
-    memory.SetPixel(2, 0, RGB(200, 100, 50));
+    memory.FillSolidRect(2, 0, 1, 1, RGB(200, 100, 50));
     // Selected objects cannot be deleted; a deleted handle is refused everywhere.
     EXPECT_FALSE(::DeleteObject(own.m_hObject));
     struct {

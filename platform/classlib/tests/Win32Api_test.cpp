@@ -121,9 +121,6 @@ TEST(Win32, WideToMultiByteFillsAFixedField) {
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, small, 8, nullptr, nullptr), 0);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
     EXPECT_EQ(std::string(small, 6), "扫描");
-    WCHAR back[32];
-    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "扫描", -1, back, 32), 3);
-    EXPECT_EQ(CString(back), CString(u"扫描"));
 }
 
 TEST(Win32, GuidTextHasThirtyNineUnits) {

@@ -52,7 +52,3 @@ template <class T> const T* AfxFindResource(std::map<UINT, T> OrlModuleResources
     }
     return nullptr;
 }
-
-// The string resource `id` along the search order, copied and cut to fit bufferMax units with its
-// terminating zero; the number of units copied, 0 when absent.
-int AfxLoadString(UINT id, LPWSTR buffer, UINT bufferMax);

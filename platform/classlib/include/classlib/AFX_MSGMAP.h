@@ -12,12 +12,11 @@
 #include <classlib/WinTypes.h>
 
 class CCmdTarget;
-class CCmdUI;
 class CDC;
 class CWnd;
 class CScrollBar;
 
-// What a message carries to its handler's thunk; pExtra is the CCmdUI of a command-update request.
+// What a message carries to its handler's thunk; pExtra is what OnCmdMsg was given.
 struct OrlMessageCall {
     UINT message;
     WPARAM wParam;
@@ -141,12 +140,6 @@ protected:                                                                      
     {                                                                                                        \
         WM_COMMAND, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id), static_cast<UINT>(idLast),         \
             ORL_MSG_THUNK(self->memberFxn(static_cast<UINT>(LOWORD(orlCall.wParam))); return 0;)             \
-    }                                                                                                        \
-    ,
-#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                  \
-    {                                                                                                        \
-        WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id), static_cast<UINT>(id),   \
-            ORL_MSG_THUNK(self->memberFxn(static_cast<CCmdUI*>(orlCall.pExtra)); return 0;)                  \
     }                                                                                                        \
     ,
 #define ON_MESSAGE(message, memberFxn)                                                                       \

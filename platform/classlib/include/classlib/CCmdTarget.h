@@ -16,8 +16,8 @@ class CCmdTarget : public CObject {
 public:
     CCmdTarget() = default;
 
-    // Runs the handler of command nID for notification nCode (CN_COMMAND, CN_UPDATE_COMMAND_UI with
-    // a CCmdUI in pExtra) from this class's map or a base's; TRUE when one was found.
+    // Runs the handler of command nID for notification nCode (CN_COMMAND) from this class's map or a
+    // base's; TRUE when one was found.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
     // Runs the handler of a window message from this class's map or a base's; TRUE when one was

@@ -54,9 +54,6 @@ public:
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
     CPoint GetViewportOrg() const;
-    CPoint SetWindowOrg(int x, int y);
-    CPoint GetWindowOrg() const;
-    int GetDeviceCaps(int nIndex) const;
 
     void FillRect(LPCRECT lpRect, CBrush* pBrush);
     // As the library has always done it: through the background colour, which keeps the new colour.
@@ -66,9 +63,7 @@ public:
     BOOL Rectangle(LPCRECT lpRect);
     BOOL TextOut(int x, int y, LPCWSTR lpszString, int nCount);
     BOOL TextOut(int x, int y, const CString& str);
-    CSize GetTextExtent(const CString& str) const;
     COLORREF GetPixel(int x, int y) const;
-    COLORREF SetPixel(int x, int y, COLORREF crColor);
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
     BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
                     int nSrcHeight, DWORD dwRop);

@@ -24,13 +24,11 @@ public:
     CString GetRoot() const { return m_root; }
     BOOL IsDirectory() const;
     BOOL IsDots() const;
-    std::uint64_t GetLength() const;
 
 private:
     struct Found {
         CString name;
         bool directory;
-        std::uint64_t length;
     };
     const Found* Current() const;
 

@@ -15,7 +15,6 @@ public:
     BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
                     BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
                     BYTE nQuality, BYTE nPitchAndFamily, LPCWSTR lpszFacename);
-    BOOL CreateFontIndirect(const LOGFONTW* lpLogFont);
     // Height in tenths of a point at 96 dots per inch.
     BOOL CreatePointFont(int nPointSize, LPCWSTR lpszFaceName);
     int GetLogFont(LOGFONTW* pLogFont) const;

@@ -58,22 +58,17 @@ public:
     int Find(WCHAR ch, int start = 0) const;
     int Find(LPCWSTR sub, int start = 0) const;
     int ReverseFind(WCHAR ch) const;
-    int FindOneOf(LPCWSTR chars) const;
 
     CString Mid(int first) const;
     CString Mid(int first, int count) const;
     CString Left(int count) const;
     CString Right(int count) const;
 
-    CString& MakeUpper();
-    CString& MakeLower();
     CString& Trim();
     CString& TrimLeft();
     CString& TrimRight();
     int Replace(LPCWSTR oldText, LPCWSTR newText);
     int Replace(WCHAR oldCh, WCHAR newCh);
-    int Insert(int index, LPCWSTR text);
-    int Delete(int index, int count = 1);
 
     // printf-style formatting on UTF-16: %s takes any string (CString, u"" or UTF-8 char*),
     // numbers must match their conversion's kind. A mismatch formats as empty, never as garbage.

@@ -4,7 +4,6 @@
 
 #include <classlib/WinTypes.h>
 
-class QImage;
 class QPaintDevice;
 class QPainter;
 
@@ -16,6 +15,3 @@ HDC OrlCreatePainterDC(QPainter* painter);
 // How GetDC(hWnd) finds a window's DC; the windows half installs it. Without one GetDC(hWnd) fails.
 using OrlWindowDCProvider = HDC (*)(HWND);
 void OrlSetWindowDCProvider(OrlWindowDCProvider provider);
-
-// The pixels of a bitmap (for the imaging layer and icons), or null for a handle that is not one.
-const QImage* OrlBitmapImage(HBITMAP bitmap);

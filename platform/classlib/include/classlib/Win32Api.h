@@ -34,7 +34,8 @@ DWORD OrlErrorFromErrno(int error);
 
 // Private profile (ini) files: sections and keys compared without case, the first of duplicate
 // sections or keys wins, values cut to the buffer as Windows cuts them. A name without a folder
-// lives in the user's configuration folder. Writes replace the file atomically.
+// lives in the user's configuration folder. Writes replace the file atomically. Reading needs a
+// section and a key (listing names is not offered).
 DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpDefault,
                                LPWSTR lpReturnedString, DWORD nSize, LPCWSTR lpFileName);
 BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpString, LPCWSTR lpFileName);
@@ -43,9 +44,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
 DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
 
 inline constexpr int CSIDL_PERSONAL = 0x0005;
-inline constexpr int CSIDL_APPDATA = 0x001A;
-inline constexpr int CSIDL_MYPICTURES = 0x0027;
-// The user's folder of that kind (XDG user directories) into a MAX_PATH buffer.
+// The personal (documents) folder of the XDG user directories into a MAX_PATH buffer.
 BOOL SHGetSpecialFolderPathW(HWND hwnd, LPWSTR pszPath, int csidl, BOOL fCreate);
 
 struct SECURITY_ATTRIBUTES;
@@ -70,8 +69,6 @@ inline constexpr UINT CP_UTF8 = 65001;
 // call fails with ERROR_INSUFFICIENT_BUFFER, as Win32 does; a zero-sized buffer asks for the size.
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
                         LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar);
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
-                        LPWSTR lpWideCharStr, int cchWideChar);
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}": 39 units with the zero, 0 when cchMax is smaller.
 int StringFromGUID2(REFGUID rguid, LPWSTR lpsz, int cchMax);

@@ -27,16 +27,8 @@ inline constexpr int DEFAULT_PALETTE = 15;
 inline constexpr int SYSTEM_FIXED_FONT = 16;
 inline constexpr int DEFAULT_GUI_FONT = 17;
 
-// Raster operations.
+// The one raster operation the system uses; block transfers fail for any other.
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
-inline constexpr DWORD SRCPAINT = 0x00EE0086;
-inline constexpr DWORD SRCAND = 0x008800C6;
-inline constexpr DWORD SRCINVERT = 0x00660046;
-inline constexpr DWORD NOTSRCCOPY = 0x00330008;
-inline constexpr DWORD DSTINVERT = 0x00550009;
-inline constexpr DWORD PATCOPY = 0x00F00021;
-inline constexpr DWORD BLACKNESS = 0x00000042;
-inline constexpr DWORD WHITENESS = 0x00FF0062;
 
 // Stretch modes.
 inline constexpr int BLACKONWHITE = 1;
@@ -95,16 +87,6 @@ inline constexpr BYTE FF_SCRIPT = 0x40;
 inline constexpr BYTE FF_DECORATIVE = 0x50;
 inline constexpr int LF_FACESIZE = 32;
 
-// Device capabilities.
-inline constexpr int HORZRES = 8;
-inline constexpr int VERTRES = 10;
-inline constexpr int BITSPIXEL = 12;
-inline constexpr int PLANES = 14;
-inline constexpr int NUMCOLORS = 24;
-inline constexpr int LOGPIXELSX = 88;
-inline constexpr int LOGPIXELSY = 90;
-inline constexpr int SIZEPALETTE = 104;
-
 inline constexpr UINT DIB_PAL_COLORS = 1;
 
 struct LOGPEN {
@@ -137,19 +119,12 @@ struct LOGFONTW {
 };
 using LOGFONT = LOGFONTW;
 
-struct LOGPALETTE {
-    WORD palVersion;
-    WORD palNumEntries;
-    PALETTEENTRY palPalEntry[1];
-};
-
 // Device contexts. GetDC(nullptr) is the screen: it measures and makes compatible objects, but
 // drawing on it fails (there is no screen surface to draw on).
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
-int GetDeviceCaps(HDC hdc, int index);
 
 // Objects.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
@@ -161,7 +136,6 @@ HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, in
                   DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,
                   DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName);
 HFONT CreateFontIndirectW(const LOGFONTW* lplf);
-HPALETTE CreatePalette(const LOGPALETTE* plpal);
 HGDIOBJ GetStockObject(int i);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
 // Fails (FALSE) for an object still selected into a device context; stock objects stay.
@@ -181,16 +155,12 @@ int SetMapMode(HDC hdc, int iMode);
 int GetMapMode(HDC hdc);
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint);
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT lppoint);
 
 // Drawing, in logical coordinates.
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
-BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
 COLORREF GetPixel(HDC hdc, int x, int y);
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
                 int wSrc, int hSrc, DWORD rop);
