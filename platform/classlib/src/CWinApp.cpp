@@ -146,7 +146,8 @@ void CWinApp::SaveStdProfileSettings() {
 void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName) {
     if (m_nMaxMRU == 0 || !lpszPathName || !*lpszPathName)
         return;
-    std::erase_if(m_recentFiles, [&](const CString& path) { return path.CompareNoCase(lpszPathName) == 0; });
+    // File names on this system are case-sensitive: only the very same path moves to the front.
+    std::erase_if(m_recentFiles, [&](const CString& path) { return path.Compare(lpszPathName) == 0; });
     m_recentFiles.insert(m_recentFiles.begin(), CString(lpszPathName));
     if (m_recentFiles.size() > m_nMaxMRU)
         m_recentFiles.resize(m_nMaxMRU);
