@@ -98,7 +98,7 @@ TEST_F(ThumbnailViewTest, AnUnreadableFileAddsABlankSelectedRow) {
 
 TEST_F(ThumbnailViewTest, AClickSelectsTheRowUnderItInContentCoordinates) {
     strip = MakeStrip(140, 400);
-    for (const char* name : {"a.png", "b.png", "c.png"})
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"})
         strip->OnAddImage(Picture(name, 150, 106, kBlue));
     Click(179);
     EXPECT_TRUE(HasRed(Shown(*strip), 0, 180));
@@ -126,6 +126,7 @@ TEST_F(ThumbnailViewTest, ClearImageThenAddSelectsTheFirstRowAgain) {
 }
 
 TEST_F(ThumbnailViewTest, ABadIndexIsReportedAndThrown) {
+    ViewFixtures::MessageBoxCatcher boxes;
     strip->OnAddImage(Picture("a.png", 150, 106, kBlue));
     for (int index : {-1, 1}) {
         bool thrown = false;
@@ -137,6 +138,9 @@ TEST_F(ThumbnailViewTest, ABadIndexIsReportedAndThrown) {
         }
         EXPECT_TRUE(thrown) << index;
     }
+    ASSERT_EQ(boxes.seen().size(), 2u);
+    for (const auto& seen : boxes.seen())
+        EXPECT_EQ(seen.text, QString::fromUtf16(u"指定获取缩略图片的索引超出作用域!"));
 }
 
 } // namespace

@@ -29,12 +29,15 @@ QString WriteImage(const QTemporaryDir& dir, const QString& name, int width, int
 }
 
 QImage Shown(CWnd& window) {
+    window.Invalidate(TRUE);
+    window.UpdateWindow();
     return window.GetClientWidget()->grab().toImage();
 }
 
 HostWindow::HostWindow() {
     EnsureApplication();
-    m_window.Create(nullptr, u"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 1300), nullptr, 0);
+    m_window.CreateEx(0, nullptr, u"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 1300), nullptr,
+                      0);
 }
 
 HostWindow::~HostWindow() {

@@ -11,7 +11,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <ostream>
 #include <vector>
+
+// Readable colours in test failures.
+inline void PrintTo(const QColor& colour, std::ostream* out) {
+    *out << "rgb(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ")";
+}
 
 namespace ViewFixtures {
 
