@@ -244,6 +244,13 @@ BOOL CWnd::DestroyWindow() {
     QWidget* widget = m_pWidget;
     DetachWidget();
     disposeWidget(widget);
+    // The program ends with its main window, once the message loop comes round again.
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        if (QCoreApplication* qtApp = QCoreApplication::instance())
+            QMetaObject::invokeMethod(qtApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
     PostNcDestroy();
     return TRUE;
 }

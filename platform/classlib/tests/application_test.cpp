@@ -1,10 +1,14 @@
 // The application object: the command line's switches and file name, and the recent-file list kept
 // in an ini file under the XDG configuration folder, in a folder named by the registry key.
 #include <classlib/CWinApp.h>
+#include <classlib/CWnd.h>
+
+#include "QtTestApplication.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,4 +64,25 @@ TEST(Application, RecentFilesSurviveInTheIniOfTheRegistryKeyFolder) {
     theApp.ExitInstance();
     EXPECT_EQ(theApp.GetProfileString(u"Recent File List", u"File2"), u"/B");
     EXPECT_EQ(theApp.GetProfileInt(u"Settings", u"Missing", 7), 7u);
+}
+
+TEST(Application, ClosingTheMainWindowEndsTheMessageLoop) {
+    testApplication();
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100),
+                              nullptr, 0));
+    theApp.m_pMainWnd = &main;
+    main.PostMessage(WM_CLOSE);
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    guard.start(5000);
+    QApplication::exec();
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(main.GetSafeHwnd(), nullptr);
 }
