@@ -14,8 +14,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cwchar>
 #include <limits>
+#include <new>
 #include <string>
 
 using namespace Gdiplus;
@@ -30,53 +30,6 @@ INT DotsPerInch(REAL dpi) {
                                dpi > static_cast<REAL>(std::numeric_limits<INT>::min()) &&
                                dpi < static_cast<REAL>(std::numeric_limits<INT>::max());
     return representable ? static_cast<INT>(dpi) : 0;
-}
-
-PixelFormat LoadLockFormat(PixelFormat format) {
-    return format == PixelFormat1bppIndexed || format == PixelFormat8bppIndexed ? format
-                                                                                : PixelFormat24bppRGB;
-}
-
-PixelFormat ThumbnailLockFormat(PixelFormat format) {
-    switch (format) {
-    case PixelFormat1bppIndexed:
-    case PixelFormat8bppIndexed:
-    case PixelFormat24bppRGB:
-    case PixelFormat32bppPARGB:
-        return format;
-    default:
-        return PixelFormat24bppRGB;
-    }
-}
-
-RowLayout FileLayout(PixelFormat lockFormat, const std::vector<ARGB>& palette, INT width, INT lockStride) {
-    if (lockFormat == PixelFormat1bppIndexed)
-        return {1, lockStride, PaletteStartsLight(palette) ? CopyRows : CopyInvertedRows};
-    if (lockFormat == PixelFormat8bppIndexed) {
-        if (palette.empty())
-            return {8, lockStride, CopyRows};
-        if (IsGreyPalette(palette))
-            return {8, lockStride, CopyGreyLevels};
-        return {24, PaddedStride24(width), CopyPaletteColours};
-    }
-    return {24, lockStride, CopyRows};
-}
-
-RowLayout ThumbnailLayout(PixelFormat imageFormat, PixelFormat lockFormat, INT width, INT lockStride) {
-    if (lockFormat == PixelFormat1bppIndexed)
-        return {1, lockStride, CopyInvertedRows};
-    if (lockFormat == PixelFormat8bppIndexed)
-        return {8, lockStride, CopyRows};
-    if (lockFormat == PixelFormat32bppPARGB)
-        return {24, PaddedStride24(width), CopyDroppingAlpha};
-    // Formats the table does not name were locked as 24 bits and take the 32-bit layout's stride.
-    return {24, imageFormat == PixelFormat24bppRGB ? lockStride : PaddedStride24(width), CopyRows};
-}
-
-RowLayout HandleLayout(PixelFormat lockFormat, INT lockStride) {
-    if (lockFormat == PixelFormat1bppIndexed)
-        return {1, lockStride, CopyInvertedRows};
-    return {lockFormat == PixelFormat8bppIndexed ? 8u : 24u, lockStride, CopyRows};
 }
 
 // Locks the image and fills the record through the layout chosen for what was locked. Without
@@ -98,13 +51,14 @@ bool FillRecord(CGdiImage& image, CRasterPageBase& page, PixelFormat lockFormat,
     return true;
 }
 
-INT ClampToInt(UINT value) {
+// An image side in the record's signed field; -1, which no lock accepts, when it does not fit.
+INT AsSide(UINT value) {
     return value > static_cast<UINT>(std::numeric_limits<INT>::max()) ? -1 : static_cast<INT>(value);
 }
 
 void StoreSize(CGdiImage& image, CRasterPageBase& page) {
-    page.m_width = ClampToInt(image.GetWidth());
-    page.m_height = ClampToInt(image.GetHeight());
+    page.m_width = AsSide(image.GetWidth());
+    page.m_height = AsSide(image.GetHeight());
 }
 
 // Box fitting with the aspect ratio kept; images smaller than the box are enlarged.
@@ -136,8 +90,8 @@ PixelFormat FormatForDepth(UINT bitCount) {
 std::unique_ptr<BYTE[]> InvertedCopy(const CRasterPageBase& page) {
     const std::size_t size =
         static_cast<std::size_t>(page.m_stride) * static_cast<std::size_t>(page.m_height);
-    std::unique_ptr<BYTE[]> copy(new BYTE[size]);
-    for (std::size_t i = 0; i < size; ++i)
+    std::unique_ptr<BYTE[]> copy(new (std::nothrow) BYTE[size]);
+    for (std::size_t i = 0; copy && i < size; ++i)
         copy[i] = static_cast<BYTE>(~page.m_bits[i]);
     return copy;
 }
@@ -255,6 +209,8 @@ int CGdiPlusCodec::SaveFile(CRasterPageBase& page, LPCWSTR path, UINT code) {
     if (format == PixelFormatUndefined || !page.m_bits || !path)
         return 0;
     const std::unique_ptr<BYTE[]> inverted = page.m_bitCount == 1 ? InvertedCopy(page) : nullptr;
+    if (page.m_bitCount == 1 && !inverted)
+        return 0;
     CGdiBitmap bitmap(page.m_width, page.m_height, page.m_stride, format,
                       inverted ? inverted.get() : page.m_bits.get());
     if (page.m_bitCount == 8) {
@@ -302,8 +258,8 @@ int CGdiPlusCodec::ReadInfo(LPCWSTR path, int& width, int& height, int& bitCount
                             int&) {
     CGdiPlusScope gdiplus;
     CGdiBitmap bitmap(path);
-    width = ClampToInt(bitmap.GetWidth());
-    height = ClampToInt(bitmap.GetHeight());
+    width = AsSide(bitmap.GetWidth());
+    height = AsSide(bitmap.GetHeight());
     const PixelFormat format = bitmap.GetPixelFormat();
     if (format == PixelFormat1bppIndexed || format == PixelFormat8bppIndexed || format == PixelFormat24bppRGB)
         bitCount = static_cast<int>(GetPixelFormatSize(format));

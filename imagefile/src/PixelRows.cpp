@@ -103,3 +103,53 @@ void CopyDroppingAlpha(const Gdiplus::BitmapData& source, CRasterPageBase& page,
         ZeroFiller(page.m_rows[row], 3 * static_cast<std::size_t>(page.m_width), page.m_stride);
     }
 }
+
+Gdiplus::PixelFormat LoadLockFormat(Gdiplus::PixelFormat imageFormat) {
+    return imageFormat == Gdiplus::PixelFormat1bppIndexed || imageFormat == Gdiplus::PixelFormat8bppIndexed
+               ? imageFormat
+               : Gdiplus::PixelFormat24bppRGB;
+}
+
+Gdiplus::PixelFormat ThumbnailLockFormat(Gdiplus::PixelFormat imageFormat) {
+    switch (imageFormat) {
+    case Gdiplus::PixelFormat1bppIndexed:
+    case Gdiplus::PixelFormat8bppIndexed:
+    case Gdiplus::PixelFormat24bppRGB:
+    case Gdiplus::PixelFormat32bppPARGB:
+        return imageFormat;
+    default:
+        return Gdiplus::PixelFormat24bppRGB;
+    }
+}
+
+RowLayout FileLayout(Gdiplus::PixelFormat lockFormat, const std::vector<Gdiplus::ARGB>& palette, INT width,
+                     INT lockStride) {
+    if (lockFormat == Gdiplus::PixelFormat1bppIndexed)
+        return {1, lockStride, PaletteStartsLight(palette) ? CopyRows : CopyInvertedRows};
+    if (lockFormat == Gdiplus::PixelFormat8bppIndexed) {
+        if (palette.empty())
+            return {8, lockStride, CopyRows};
+        if (IsGreyPalette(palette))
+            return {8, lockStride, CopyGreyLevels};
+        return {24, PaddedStride24(width), CopyPaletteColours};
+    }
+    return {24, lockStride, CopyRows};
+}
+
+RowLayout ThumbnailLayout(Gdiplus::PixelFormat imageFormat, Gdiplus::PixelFormat lockFormat, INT width,
+                          INT lockStride) {
+    if (lockFormat == Gdiplus::PixelFormat1bppIndexed)
+        return {1, lockStride, CopyInvertedRows};
+    if (lockFormat == Gdiplus::PixelFormat8bppIndexed)
+        return {8, lockStride, CopyRows};
+    if (lockFormat == Gdiplus::PixelFormat32bppPARGB)
+        return {24, PaddedStride24(width), CopyDroppingAlpha};
+    // Formats the table does not name were locked as 24 bits and take the 32-bit layout's stride.
+    return {24, imageFormat == Gdiplus::PixelFormat24bppRGB ? lockStride : PaddedStride24(width), CopyRows};
+}
+
+RowLayout HandleLayout(Gdiplus::PixelFormat lockFormat, INT lockStride) {
+    if (lockFormat == Gdiplus::PixelFormat1bppIndexed)
+        return {1, lockStride, CopyInvertedRows};
+    return {lockFormat == Gdiplus::PixelFormat8bppIndexed ? 8u : 24u, lockStride, CopyRows};
+}

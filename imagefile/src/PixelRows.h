@@ -21,6 +21,18 @@ struct RowLayout {
     RowCopy copy;
 };
 
+// The format a whole image is locked in: by LoadFile and LoadBitmapHandle, and for thumbnails.
+Gdiplus::PixelFormat LoadLockFormat(Gdiplus::PixelFormat imageFormat);
+Gdiplus::PixelFormat ThumbnailLockFormat(Gdiplus::PixelFormat imageFormat);
+
+// Depth, stride and copy of what was locked: a file's pixels (whose palette decides between ink
+// bits kept or flipped, grey levels and 24-bit colours), a thumbnail's, a bitmap handle's.
+RowLayout FileLayout(Gdiplus::PixelFormat lockFormat, const std::vector<Gdiplus::ARGB>& palette, INT width,
+                     INT lockStride);
+RowLayout ThumbnailLayout(Gdiplus::PixelFormat imageFormat, Gdiplus::PixelFormat lockFormat, INT width,
+                          INT lockStride);
+RowLayout HandleLayout(Gdiplus::PixelFormat lockFormat, INT lockStride);
+
 PaletteTable MakePaletteTable(const std::vector<Gdiplus::ARGB>& entries);
 bool IsGreyPalette(const std::vector<Gdiplus::ARGB>& entries);
 // A first entry with red or green (white, say) means index 1 is the dark one: bits already mean ink.
