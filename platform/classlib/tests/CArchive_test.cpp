@@ -5,6 +5,8 @@
 #include <classlib/CMemoryException.h>
 #include <classlib/Win32Api.h>
 
+#include "TempFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,24 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Files : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_folder =
-            fs::temp_directory_path() / ("orl-archive-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-    CString write(const std::string& name, const std::string& bytes) {
-        std::ofstream(m_folder / name, std::ios::binary) << bytes;
-        return CString::FromUtf8((m_folder / name).string());
-    }
-    CString at(const std::string& name) const { return CString::FromUtf8((m_folder / name).string()); }
-
-    fs::path m_folder;
-};
+class Files : public TempFolderTest {};
 
 // The cause of the file exception that `open` throws, or -1 when it throws none.
 template <class F> int fileErrorOf(F open) {

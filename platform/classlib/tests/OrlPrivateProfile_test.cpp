@@ -2,6 +2,8 @@
 #include <classlib/CString.h>
 #include <classlib/Win32Api.h>
 
+#include "TempFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -15,21 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PrivateProfile : public ::testing::Test {
+class PrivateProfile : public TempFolderTest {
 protected:
     void SetUp() override {
-        m_folder =
-            fs::temp_directory_path() / ("orl-ini-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        m_file = CString::FromUtf8((m_folder / "Tolvane.ini").string());
+        TempFolderTest::SetUp();
+        m_file = at("Tolvane.ini");
     }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    void writeRaw(const std::string& text) {
-        std::ofstream(m_folder / "Tolvane.ini", std::ios::binary) << text;
-    }
+    void writeRaw(const std::string& text) { write("Tolvane.ini", text); }
     std::string readRaw() const {
         std::ifstream in(m_folder / "Tolvane.ini", std::ios::binary);
         std::stringstream s;
@@ -46,7 +40,6 @@ protected:
         return CString(buffer);
     }
 
-    fs::path m_folder;
     CString m_file;
 };
 

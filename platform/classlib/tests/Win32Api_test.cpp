@@ -2,6 +2,8 @@
 #include <classlib/CString.h>
 #include <classlib/Win32Api.h>
 
+#include "TempFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,23 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileCalls : public ::testing::Test {
+class FileCalls : public TempFolderTest {
 protected:
-    void SetUp() override {
-        m_folder =
-            fs::temp_directory_path() / ("orl-files-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-    CString at(const std::string& name) const { return CString::FromUtf8((m_folder / name).string()); }
     static std::string contentOf(const CString& path) {
         std::ifstream in(path.ToUtf8(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-
-    fs::path m_folder;
 };
 
 } // namespace
