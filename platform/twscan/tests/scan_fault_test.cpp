@@ -67,6 +67,10 @@ TEST_P(FaultAfterGoodPages, KeepsTheGoodPagesAndLeavesNothingOfTheFaultyOne) {
         EXPECT_TRUE(hasBackendPattern(page)) << n;
     }
     const QStringList notices = takeNotices();
+    // The device was closed at the end: it can be opened again (it takes one user at a time).
+    unsetenv("ORLFAULT_FAULT");
+    EXPECT_TRUE(TwainScanStart(0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+    TwainScanEnd();
     if (c.noticeWord) {
         ASSERT_EQ(notices.size(), 1);
         EXPECT_TRUE(notices[0].contains(c.noticeWord, Qt::CaseInsensitive)) << notices[0].toStdString();

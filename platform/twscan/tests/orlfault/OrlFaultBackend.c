@@ -14,7 +14,8 @@
  *                    start  the fault hits at the next page's sane_start
  *   ORLFAULT_ABSENT  1: the device is not listed and cannot be opened
  *   ORLFAULT_READ_DELAY_MS  a slow device: every sane_read waits this long and returns at most 1 KiB
- * A page is one inch square at the chosen resolution: grey or colour, 8 bits per sample. */
+ * A page is one inch square at the chosen resolution: grey or colour, 8 bits per sample. Like a USB
+ * scanner, the device can be open only once at a time (SANE_STATUS_DEVICE_BUSY). */
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -69,6 +70,8 @@ static SANE_Option_Descriptor descriptors[NUM_OPTIONS] = {
      SANE_CONSTRAINT_STRING_LIST,
      {.string_list = source_list}},
 };
+
+static int open_handles;
 
 static const SANE_Device device = {"0", "Orl", "fault injector", "virtual device"};
 static const SANE_Device* device_list[] = {&device, NULL};
@@ -141,6 +144,8 @@ EXPORT SANE_Status sane_orlfault_get_devices(const SANE_Device*** list, SANE_Boo
 EXPORT SANE_Status sane_orlfault_open(SANE_String_Const name, SANE_Handle* handle) {
     if (env_flag("ORLFAULT_ABSENT") || (name[0] && strcmp(name, device.name) != 0))
         return SANE_STATUS_INVAL;
+    if (open_handles > 0)
+        return SANE_STATUS_DEVICE_BUSY;
     struct Scanner* s = calloc(1, sizeof *s);
     if (!s)
         return SANE_STATUS_NO_MEM;
@@ -152,11 +157,13 @@ EXPORT SANE_Status sane_orlfault_open(SANE_String_Const name, SANE_Handle* handl
     const char* delay = getenv("ORLFAULT_READ_DELAY_MS");
     s->read_delay_ms = delay ? atoi(delay) : 0;
     s->resolution = 100;
+    ++open_handles;
     *handle = s;
     return SANE_STATUS_GOOD;
 }
 
 EXPORT void sane_orlfault_close(SANE_Handle handle) {
+    --open_handles;
     free(handle);
 }
 
