@@ -139,7 +139,8 @@ public:
     int m_nContentY = -1;
 
 protected:
-    void OnDraw(CDC* /*pDC*/) override {}
+    // A red band at content y 400 to 410.
+    void OnDraw(CDC* pDC) override { pDC->FillSolidRect(0, 400, 50, 10, RGB(255, 0, 0)); }
     void OnLButtonDown(UINT /*nFlags*/, CPoint point) { m_nContentY = point.y + GetScrollPosition().y; }
     DECLARE_MESSAGE_MAP()
 };
@@ -201,4 +202,13 @@ TEST_F(ScrollViewTest, ClickAtClientYMapsToContentYPlusScrollPosition) {
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(client, &press);
     EXPECT_EQ(m_view->m_nContentY, 370);
+}
+
+TEST_F(ScrollViewTest, PaintingDrawsContentShiftedByTheScrollPosition) {
+    m_view->SetScrollSizes(MM_TEXT, CSize(100, 1800));
+    m_view->ScrollToPosition(CPoint(0, 360));
+    QImage shown = m_view->GetClientWidget()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(5, 45), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(5, 35), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(5, 55), QColor(Qt::white));
 }
