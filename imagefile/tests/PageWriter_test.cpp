@@ -217,4 +217,12 @@ TEST(PageWriterFiles, NothingIsWrittenWithoutPixelsOrEncoder) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("")));
 }
 
+TEST(PageWriterFiles, UnwritablePathReportsNothingWritten) {
+    fixtures::TempFolder folder;
+    CRasterPage page;
+    fixtures::FillRecord(page, 8, 8, 24, 0);
+    EXPECT_EQ(page.SaveToFile(folder.Path("no/such/folder/page.jpg").c_str(), 0), 0);
+    EXPECT_EQ(page.SaveToFile(u"/proc/page.jpg", 0), 0);
+}
+
 } // namespace
