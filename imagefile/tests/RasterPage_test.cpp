@@ -78,13 +78,21 @@ TEST(RasterPagePath, StoredPathIsCutAt255UnitsWithItsTerminator) {
     EXPECT_EQ(page.m_path[255], u'\0');
 }
 
-TEST(RasterPagePath, LoadFromFileRefusesAPathLongerThanTheField) {
+// Both files exist; only the one whose path fits the field's 255 units loads.
+TEST(RasterPagePath, LoadFromFileTakes255UnitsAndRefusesMore) {
     fixtures::TempFolder folder;
-    CRasterPage page;
-    const std::u16string longPath = folder.Path(std::string(300 - folder.Path("").size(), 'p') + ".tif");
-    EXPECT_EQ(page.LoadFromFile(longPath.c_str()), 1);
-    EXPECT_TRUE(IsEmpty(page));
-    EXPECT_EQ(page.m_path[0], u'\0');
+    const std::size_t folderUnits = folder.Path("").size();
+    for (const std::size_t units : {std::size_t{255}, std::size_t{256}}) {
+        const std::string name = std::string(units - folderUnits - 4, 'p') + ".tif";
+        fixtures::WriteBilevelTiff(folder.File(name), 8, 8, 300, 300);
+        const std::u16string path = folder.Path(name);
+        ASSERT_EQ(path.size(), units);
+        CRasterPage page;
+        const bool fits = units == 255;
+        EXPECT_EQ(page.LoadFromFile(path.c_str()), fits ? 0 : 1) << units;
+        EXPECT_EQ(IsEmpty(page), !fits) << units;
+        EXPECT_EQ(std::u16string(page.m_path), fits ? path : u"") << units;
+    }
 }
 
 TEST(RasterPageLoad, MissingFileFailsAndLeavesTheRecordEmpty) {
