@@ -1,4 +1,5 @@
-// A view that is a control: the control paints itself and fills the view.
+// A view that is a control: the control paints itself and fills the view. The derived view's
+// control object (CEdit, CListCtrl, CTreeCtrl) acts on the view's own window.
 #pragma once
 
 #include <classlib/CView.h>
@@ -7,16 +8,22 @@ class CCtrlView : public CView {
     DECLARE_DYNAMIC(CCtrlView)
 
 protected:
-    CCtrlView(LPCTSTR lpszClass, DWORD dwStyle);
+    // rControl may still be unconstructed: it is only reached once the window exists.
+    CCtrlView(LPCTSTR lpszClass, DWORD dwStyle, CWnd& rControl);
     ~CCtrlView() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* pDC) override;
 
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
     afx_msg void OnPaint();
 
     DECLARE_MESSAGE_MAP()
 
     CString m_strClass;
     DWORD m_dwDefaultStyle;
+
+private:
+    CWnd& m_rControl;
 };

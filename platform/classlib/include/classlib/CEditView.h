@@ -14,9 +14,6 @@ protected:
     CEditView();
     ~CEditView() override;
 
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    afx_msg void OnDestroy();
-
     DECLARE_MESSAGE_MAP()
 
 private:
