@@ -134,6 +134,22 @@ INSTANTIATE_TEST_SUITE_P(
                                PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, 110, 0, 50}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
+// Three colour bands, each after its own start, must give the page that one pass gives.
+TEST(TestDeviceScan, ThreePassPageMatchesTheSinglePassPage) {
+    auto scanPage = [](const std::string& options) {
+        ScratchFolder folder;
+        folder.writeSettings(
+            settings("mode=colour\nresolution=40", "test-picture=Color pattern\n" + options));
+        EXPECT_EQ(runScan(folder).pages, 1) << options;
+        return readTiffPage(folder.pagePath(1));
+    };
+    const TiffPage single = scanPage("three-pass=false");
+    const TiffPage threePass = scanPage("three-pass=true");
+    ASSERT_TRUE(single.ok);
+    ASSERT_EQ(threePass.height, single.height);
+    EXPECT_TRUE(threePass.rows == single.rows);
+}
+
 // The "test" device's black-and-white is grey at depth 1; its pixels must come out as ink on paper.
 TEST(TestDeviceScan, BlackAndWhitePagesCarryInkWhereTheScanIsBlack) {
     struct Case {
