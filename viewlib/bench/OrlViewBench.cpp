@@ -8,8 +8,6 @@
 
 #include "../tests/ViewFixtures.h"
 
-#include <QWidget>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -52,9 +50,9 @@ void StripRepaint(benchmark::State& state) {
     const CString picture(ViewFixtures::WriteImage(Folder(), "thumb.png", 150, 106, QColor(0, 0, 255)));
     for (int i = 0; i < state.range(0); ++i)
         strip->OnAddImage(picture);
-    QWidget* client = strip->GetClientWidget();
+    // A repaint the framework cannot skip: the whole client area is painted into a picture.
     for (auto _ : state)
-        client->repaint();
+        benchmark::DoNotOptimize(ViewFixtures::Shown(*strip));
     strip->DestroyWindow();
 }
 BENCHMARK(StripRepaint)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
