@@ -7,8 +7,9 @@ PageOutcome outcomeOf(SANE_Status status, bool cancelRequested) {
         return PageOutcome::Cancelled;
     switch (status) {
     case SANE_STATUS_GOOD:
-    case SANE_STATUS_EOF:
         return PageOutcome::Written;
+    case SANE_STATUS_EOF: // where data was due: the page ended before it began
+        return PageOutcome::Incomplete;
     case SANE_STATUS_NO_DOCS:
         return PageOutcome::NoPaper;
     case SANE_STATUS_CANCELLED:
