@@ -50,6 +50,19 @@ protected:
         CPaintDC dc(this);
         m_log.push_back("paint");
     }
+    void OnLButtonDown(UINT nFlags, CPoint point) { Note("down", nFlags, point); }
+    void OnLButtonUp(UINT nFlags, CPoint point) { Note("up", nFlags, point); }
+    void OnMouseMove(UINT nFlags, CPoint point) { Note("move", nFlags, point); }
+    void OnChar(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/) {
+        m_log.push_back("char " + std::to_string(nChar));
+    }
+    void OnActivateApp(BOOL bActive, DWORD /*dwThreadID*/) {
+        m_log.push_back("activate " + std::to_string(bActive));
+    }
+    void Note(const char* what, UINT nFlags, CPoint point) {
+        m_log.push_back(std::string(what) + " " + std::to_string(nFlags) + " " + std::to_string(point.x) +
+                        "," + std::to_string(point.y));
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -58,6 +71,11 @@ ON_MESSAGE(WM_SLOW, OnSlow)
 ON_MESSAGE(WM_NOTE, OnNote)
 ON_WM_ERASEBKGND()
 ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_CHAR()
+ON_WM_ACTIVATEAPP()
 END_MESSAGE_MAP()
 
 class WindowMessages : public ::testing::Test {
@@ -125,6 +143,25 @@ TEST_F(WindowMessages, InvalidateWithEraseErasesBeforePaintingAndWithoutEraseOnl
     m_wnd.Invalidate(FALSE);
     m_wnd.UpdateWindow();
     EXPECT_EQ(m_wnd.m_log, (std::vector<std::string>{"paint"}));
+}
+
+TEST_F(WindowMessages, QtInputArrivesAsTheMessagesTheMapsName) {
+    spinUntil([] { return false; }, 50);
+    m_wnd.m_log.clear();
+    QWidget* client = m_wnd.GetClientWidget();
+    auto mouse = [&](QEvent::Type type, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(type, QPointF(12, 7), client->mapToGlobal(QPointF(12, 7)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+        QApplication::sendEvent(client, &event);
+    };
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::ControlModifier);
+    mouse(QEvent::MouseMove, Qt::LeftButton, Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, Qt::NoButton, Qt::NoModifier);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(client, &key);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(m_wnd.m_log,
+              (std::vector<std::string>{"down 9 12,7", "move 5 12,7", "up 0 12,7", "char 97", "activate 0"}));
 }
 
 TEST_F(WindowMessages, CloseByDefaultDestroysTheWindow) {
