@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -329,6 +330,14 @@ TEST_F(SdiProgram, MenuPromptShowsInPaneZeroWhileHighlightedThenTheReadyText) {
     int scans = Doc()->m_nScans;
     scan->trigger();
     EXPECT_TRUE(spinUntil([&] { return Doc()->m_nScans == scans + 1; }));
+
+    // Fly-by: a hovered toolbar button shows its prompt until the mouse leaves the bar.
+    auto* toolBar = static_cast<QToolBar*>(Frame()->m_wndToolBar.GetWidget());
+    emit toolBar->actions().value(3)->hovered();
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), u"缩小");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(toolBar, &leave);
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), u"就绪");
 }
 
 TEST_F(SdiProgram, TooltipsComeFromTheStringTable) {
