@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Short libFuzzer runs of the imaging API under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Configures its own clang build folder, builds the fuzz targets, writes the seed corpus and runs
-# each target for FUZZ_SECONDS (default 20) seconds. Exits non-zero on any crash or sanitizer report.
+# each target for FUZZ_SECONDS (default 20) seconds on it, with the test images as further seeds.
+# Exits non-zero on any crash or sanitizer report.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
@@ -22,5 +23,5 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 for target in gdiplus_fuzz_load; do
     echo "fuzz: $target for ${seconds}s"
     "$fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1536 \
-        -artifact_prefix="$fuzz/$target-" "$corpus"
+        -artifact_prefix="$fuzz/$target-" "$corpus" "$root/platform/gdiplus/tests/data"
 done
