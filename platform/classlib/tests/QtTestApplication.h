@@ -1,4 +1,5 @@
-// One Qt application for a whole test program, made on first use, as the windows need it.
+// One Qt application for a whole test program, made on first use, as the windows need it. It is
+// never destroyed: Qt's own statics may be gone by the time static objects are.
 #pragma once
 
 #include <QApplication>
@@ -11,8 +12,8 @@ inline QApplication& testApplication() {
     static int argc = 1;
     static char name[] = "classlib_test";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    static auto* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // Runs the event loop until `done` holds or the time is up; true when it held.
