@@ -9,6 +9,7 @@
 // include starting their process; ours include opening the file.
 #include <gdiplus/GdiPlusFlat.h>
 
+#include "../tools/EncoderByMimeType.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,19 +33,6 @@ constexpr int kRuns = 7;
 
 std::u16string widen(const std::string& s) {
     return std::u16string(s.begin(), s.end());
-}
-
-CLSID encoderFor(const std::u16string& mimeType) {
-    UINT count = 0;
-    UINT size = 0;
-    GdipGetImageEncodersSize(&count, &size);
-    std::vector<BYTE> block(size);
-    auto* codecs = reinterpret_cast<ImageCodecInfo*>(block.data());
-    GdipGetImageEncoders(count, size, codecs);
-    for (UINT i = 0; i < count; ++i)
-        if (mimeType == codecs[i].MimeType)
-            return codecs[i].Clsid;
-    return {};
 }
 
 // A document-like page: text lines of dark blocks on white, a photograph-like colour area.
@@ -155,7 +143,7 @@ int main(int argc, char** argv) {
     const std::string jpeg = dir + "/page.jpg";
     const std::string g4 = dir + "/page-g4.tif";
     writePpm(ppm, pixels, stride);
-    const CLSID jpegEncoder = encoderFor(u"image/jpeg");
+    const CLSID jpegEncoder = orl::gdiplus::tools::encoderByMimeType(u"image/jpeg");
     ULONG quality = 75;
     EncoderParameters qualityParameter{1, {{EncoderQuality, 1, EncoderParameterValueTypeLong, &quality}}};
     GdipSaveImageToFile(page, widen(jpeg).c_str(), &jpegEncoder, &qualityParameter);
@@ -169,7 +157,7 @@ int main(int argc, char** argv) {
                 bits[y * bilevelStride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
     GpBitmap* bilevel = nullptr;
     GdipCreateBitmapFromScan0(kWidth, kHeight, bilevelStride, PixelFormat1bppIndexed, bits.data(), &bilevel);
-    const CLSID tiffEncoder = encoderFor(u"image/tiff");
+    const CLSID tiffEncoder = orl::gdiplus::tools::encoderByMimeType(u"image/tiff");
     ULONG g4Value = EncoderValueCompressionCCITT4;
     EncoderParameters g4Parameter{1, {{EncoderCompression, 1, EncoderParameterValueTypeLong, &g4Value}}};
     GdipSaveImageToFile(bilevel, widen(g4).c_str(), &tiffEncoder, &g4Parameter);

@@ -2,6 +2,7 @@
 // meets, each TIFF compression, into the folder given on the command line.
 #include <gdiplus/GdiPlusFlat.h>
 
+#include "../tools/EncoderByMimeType.h"
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,19 +11,6 @@
 using namespace Gdiplus;
 
 namespace {
-
-CLSID encoderFor(const std::u16string& mimeType) {
-    UINT count = 0;
-    UINT size = 0;
-    GdipGetImageEncodersSize(&count, &size);
-    std::vector<BYTE> block(size);
-    auto* codecs = reinterpret_cast<ImageCodecInfo*>(block.data());
-    GdipGetImageEncoders(count, size, codecs);
-    for (UINT i = 0; i < count; ++i)
-        if (mimeType == codecs[i].MimeType)
-            return codecs[i].Clsid;
-    return {};
-}
 
 struct Seed {
     const char* name;
@@ -66,7 +54,7 @@ bool writeSeed(const Seed& seed, const std::string& folder) {
     EncoderParameters parameters{1, {{EncoderCompression, 1, EncoderParameterValueTypeLong, &value}}};
     const std::string path = folder + "/" + seed.name;
     const std::u16string widePath(path.begin(), path.end());
-    const CLSID clsid = encoderFor(seed.mime);
+    const CLSID clsid = orl::gdiplus::tools::encoderByMimeType(seed.mime);
     const Status status =
         GdipSaveImageToFile(bitmap, widePath.c_str(), &clsid, seed.compression ? &parameters : nullptr);
     GdipDisposeImage(bitmap);

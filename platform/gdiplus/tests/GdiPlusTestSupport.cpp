@@ -1,6 +1,10 @@
 #include "GdiPlusTestSupport.h"
 
+#include "../tools/EncoderByMimeType.h"
+
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace orl::gdiplus::test {
@@ -29,6 +33,16 @@ void GdiPlusTest::TearDown() {
 
 std::u16string widen(const std::string& text) {
     return std::u16string(text.begin(), text.end());
+}
+
+std::vector<BYTE> readAll(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<BYTE>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const std::filesystem::path& path, const std::vector<BYTE>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string dataPath(const std::string& relative) {
@@ -93,17 +107,10 @@ std::vector<ARGB> paletteOf(GpImage* image) {
 }
 
 CLSID encoderClsid(const std::u16string& mimeType) {
-    UINT count = 0;
-    UINT size = 0;
-    EXPECT_EQ(GdipGetImageEncodersSize(&count, &size), Ok);
-    std::vector<BYTE> block(size);
-    auto* codecs = reinterpret_cast<ImageCodecInfo*>(block.data());
-    EXPECT_EQ(GdipGetImageEncoders(count, size, codecs), Ok);
-    for (UINT i = 0; i < count; ++i)
-        if (mimeType == codecs[i].MimeType)
-            return codecs[i].Clsid;
-    ADD_FAILURE() << "no encoder for the MIME type";
-    return {};
+    const CLSID clsid = tools::encoderByMimeType(mimeType);
+    if (clsid == CLSID{})
+        ADD_FAILURE() << "no encoder for the MIME type";
+    return clsid;
 }
 
 Status save(GpImage* image, const std::filesystem::path& path, const std::u16string& mimeType,

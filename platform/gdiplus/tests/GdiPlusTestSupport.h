@@ -46,6 +46,8 @@ private:
 
 std::u16string widen(const std::string& text);
 std::string dataPath(const std::string& relative);
+std::vector<BYTE> readAll(const std::filesystem::path& path);
+void writeAll(const std::filesystem::path& path, const std::vector<BYTE>& bytes);
 GpBitmap* asBitmap(const ImagePtr& image);
 
 // Null (and the status in `status`) when the file does not load.

@@ -5,20 +5,8 @@
 
 #include <gif_lib.h>
 
-#include <fstream>
-
 namespace orl::gdiplus::test {
 namespace {
-
-std::vector<BYTE> readAll(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<BYTE>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-void writeAll(const std::filesystem::path& path, const std::vector<BYTE>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Everything a reader of the station does with a file; statuses may fail, nothing may crash.
 Status exercise(const std::filesystem::path& path, UINT& width) {

@@ -5,21 +5,10 @@
 
 #include <tiffio.h>
 
-#include <fstream>
 #include <functional>
 
 namespace orl::gdiplus::test {
 namespace {
-
-std::vector<BYTE> readAll(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<BYTE>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-void writeAll(const std::filesystem::path& path, const std::vector<BYTE>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 void writeTiff(const std::filesystem::path& path, float x, float y, uint16_t unit) {
     TIFF* tif = TIFFOpen(path.c_str(), "w");
