@@ -63,6 +63,28 @@ TEST(Startup, FromManyThreadsAtOnce) {
     GdiplusShutdown(keeper);
 }
 
+// Each thread decodes its own files; the codecs keep no shared state (libtiff's errors are
+// collected per file, libjpeg's and libpng's per decoder).
+TEST_F(GdiPlusTest, DecodersRunOnSeveralThreadsAtOnce) {
+    const char* const files[] = {"tiff/testfax4.tiff", "jpeg/testorig.jpg", "png/basi0g08.png",
+                                 "gif/welcome2.gif",   "bmp/pal8rle.bmp",   "tiff/test_ifd_loop_to_self.tif"};
+    std::vector<std::thread> threads;
+    for (const char* file : files)
+        threads.emplace_back([file] {
+            for (int i = 0; i < 5; ++i) {
+                Status status = Ok;
+                const ImagePtr image = loadBitmap(dataPath(file), &status);
+                Pixels pixels;
+                if (image)
+                    EXPECT_EQ(lockCopy(image.get(), PixelFormat24bppRGB, pixels), Ok) << file;
+                else
+                    EXPECT_EQ(std::string(file), "tiff/test_ifd_loop_to_self.tif");
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+}
+
 TEST_F(GdiPlusTest, EncodersAreListedWithTheirMimeTypesAndClassIds) {
     UINT count = 0;
     UINT size = 0;
