@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(TestDevice, AFeederOfColourPagesBecomesNumberedJpegFiles) {
-    WriteScanSettings("mode=colour\nresolution=50\nsource=feeder\nleft=0\ntop=0\nwidth=40\nheight=30");
+    WriteScanSettings("mode=colour\nresolution=100\nsource=feeder\nleft=0\ntop=0\nwidth=40\nheight=30");
     ASSERT_TRUE(Start());
     Scan();
     std::vector<std::string> expected;
@@ -40,7 +40,8 @@ TEST_F(TestDevice, AFeederOfColourPagesBecomesNumberedJpegFiles) {
     EXPECT_EQ(Contents(DefaultScanFolder() / "00010.jpg").rfind("\xFF\xD8\xFF", 0), 0u);
     EXPECT_EQ(Doc()->GetPageCount(), 10);
     EXPECT_EQ(Frame()->m_pImageView->m_strPaths.GetSize(), 10);
-    EXPECT_TRUE(Pane(1).ToQString().contains(QStringLiteral("色深:彩色图;分辨率:50;本次扫描10页")));
+    EXPECT_TRUE(Pane(1).ToQString().contains(QStringLiteral("色深:彩色图;分辨率:100;本次扫描10页")))
+        << Pane(1).ToUtf8();
 }
 
 TEST_F(TestDevice, ABlackAndWhiteFlatbedPageStaysTiff) {
