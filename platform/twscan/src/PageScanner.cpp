@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::int64_t kMaxPixelsPerLine = 1 << 20;
 constexpr std::int64_t kMaxBytesPerLine = 1 << 26;
+// A page of unknown height ends here at the latest (about 22 m at 1200 dpi).
+constexpr std::uint32_t kMaxLines = 1 << 20;
 constexpr std::uint64_t kMaxBandBytes = std::uint64_t{1} << 30;
 constexpr std::size_t kReadChunk = 512 * 1024;
 
@@ -173,8 +175,7 @@ PageOutcome PageScanner::readFrame(const SANE_Parameters& p, std::uint32_t batch
     // Rows beyond the announced height are read and dropped.
     auto deliver = [&](std::size_t bytes) {
         auto count = static_cast<std::uint32_t>(bytes / rowBytes);
-        if (height)
-            count = std::min(count, *height - rows);
+        count = std::min(count, (height ? *height : kMaxLines) - rows);
         if (count > 0 && !onRows(buffer.data(), count))
             return false;
         rows += count;
@@ -198,6 +199,8 @@ PageOutcome PageScanner::readFrame(const SANE_Parameters& p, std::uint32_t batch
             if (!deliver(filled))
                 return PageOutcome::WriteFailed;
             filled = 0;
+            if (!height && rows == kMaxLines)
+                return PageOutcome::Unsupported;
         }
     }
     // A page that ended early is not handed on: its last rows are no strip and no end of the page.
