@@ -34,7 +34,8 @@ private:
 } // namespace
 
 Status FileBytes::read(const std::string& path, std::shared_ptr<const Bytes>& out) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a named pipe given as an image cannot hang the caller.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0)
         return SystemError::toStatus(errno);
     struct stat info {};

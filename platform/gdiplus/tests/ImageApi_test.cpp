@@ -6,6 +6,7 @@
 #include <tiffio.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace orl::gdiplus::test {
@@ -305,6 +306,9 @@ TEST_F(GdiPlusTest, MissingFilesAndUnknownFormatsGiveAStatusAndNoImage) {
     EXPECT_EQ(GdipCreateBitmapFromFile(widen((tempDir() / "text.tif").string()).c_str(), &bitmap),
               UnknownImageFormat);
     EXPECT_EQ(GdipCreateBitmapFromFile(widen(tempDir().string()).c_str(), &bitmap), UnknownImageFormat);
+    const auto pipe = tempDir() / "pipe.tif";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(GdipCreateBitmapFromFile(widen(pipe.string()).c_str(), &bitmap), UnknownImageFormat);
 }
 
 } // namespace
