@@ -4,9 +4,15 @@
 
 #include <QFile>
 
+// The program's resources are filled before main(); the embedded files may not be registered yet.
+static void RegisterEmbeddedFiles() {
+    Q_INIT_RESOURCE(capture);
+}
+
 namespace {
 
 std::vector<BYTE> EmbeddedFile(const char* name) {
+    RegisterEmbeddedFiles();
     QFile file(QStringLiteral(":/capture/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -30,17 +30,17 @@ done
 [ -n "$window" ] || { echo "no window with the caption from Tolvane.ini"; exit 1; }
 sleep 1
 
-read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH|HEIGHT/ {printf "%s ", $2}')
-echo "window $window: ${width}x${height}"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "window $window: ${WIDTH}x${HEIGHT}"
 # Without a window manager a maximised window takes the whole screen.
-[ "$width" -ge 1200 ] && [ "$height" -ge 700 ] || { echo "window not maximised"; exit 1; }
+[ "$WIDTH" -ge 1200 ] && [ "$HEIGHT" -ge 700 ] || { echo "window not maximised"; exit 1; }
 
 shot=$work/shot.png
 import -window root "$shot"
+[ -z "$screenshot" ] || cp "$shot" "$screenshot"
 # The toolbar icons' blue must show in the top strip of the screen.
 blue=$(convert "$shot" -crop 400x120+0+0 +repage -fill white +opaque 'rgb(46,112,200)' -fill black -opaque 'rgb(46,112,200)' \
   -format '%[fx:int(w*h*(1-mean))]' info:)
 echo "toolbar blue pixels: $blue"
 [ "$blue" -ge 40 ] || { echo "toolbar icons not drawn"; exit 1; }
-[ -z "$screenshot" ] || cp "$shot" "$screenshot"
 echo "ok"

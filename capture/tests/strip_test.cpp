@@ -4,6 +4,7 @@
 #include "ImageView.h"
 #include "SmallView.h"
 
+#include <classlib/AFX_MODULE_STATE.h>
 #include <classlib/Win32Api.h>
 
 #include <QImage>
@@ -131,6 +132,33 @@ TEST_F(Strip, PanesHaveTheirWidthsAndThePathPaneFollowsTheVirtualScreen) {
         EXPECT_EQ(style, SBPS_POPOUT) << i;
     }
     EXPECT_EQ(Pane(0), CString(u"就绪"));
+}
+
+TEST_F(Strip, ToolbarButtonsShowTheirIconsAndTheWholePromptAsTip) {
+    CToolBar& bar = Frame()->m_wndToolBar;
+    ASSERT_EQ(bar.GetCount(), 9);
+    const char16_t* tips[] = {u"扫描设置", u"扫描", u"", u"适应窗口", u"原始尺寸",
+                              u"放大",     u"缩小", u"", u"清空"};
+    ASSERT_EQ(Frame()->m_tooltip.GetToolCount(), 9);
+    for (int i = 0; i < 9; ++i) {
+        CString tip;
+        Frame()->m_tooltip.GetText(tip, &bar, static_cast<UINT_PTR>(i + 1));
+        EXPECT_EQ(tip, CString(tips[i])) << i;
+    }
+    for (UINT icon : {IDR_MAINFRAME, 154u, 155u, 156u, 157u, 158u, 159u, 160u}) {
+        const OrlIconResource* resource = AfxFindResource(&OrlModuleResources::icons, icon);
+        ASSERT_NE(resource, nullptr);
+        EXPECT_EQ(QImage::fromData(resource->image.data(), static_cast<int>(resource->image.size())).size(),
+                  QSize(32, 32))
+            << icon;
+    }
+    // The scan settings button shows its blue knobs.
+    const QImage shown = bar.GetWidget()->grab().toImage();
+    int blue = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            blue += shown.pixel(x, y) == qRgb(46, 112, 200) ? 1 : 0;
+    EXPECT_GT(blue, 100);
 }
 
 } // namespace
