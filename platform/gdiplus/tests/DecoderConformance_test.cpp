@@ -75,6 +75,8 @@ const GoodFile kGoodFiles[] = {
     {"tiff/palette-1c-8b.tiff", PixelFormat8bppIndexed, 157, 151, 96, 96, kCompareWithReference},
     {"tiff/rgb-3c-8b.tiff", PixelFormat24bppRGB, 157, 151, 96, 96, 0x504bc3f41a2c105e},
     {"tiff/rgb-3c-16b.tiff", PixelFormat24bppRGB, 157, 151, 96, 96, kCompareWithReference},
+    {"tiff/lzw-single-strip.tiff", PixelFormat1bppIndexed, 7795, 3122, 400, 400, 0x6b90da819d44da54},
+    {"tiff/quad-tile.jpg.tiff", PixelFormat24bppRGB, 512, 384, 96, 96, 0xf8899cd1655d0ed5},
     {"tiff/testfax4.tiff", PixelFormat1bppIndexed, 2453, 3369, 300, 300, 0x8877eeac2fc06579},
     {"tiff/test_two_ifds.tif", PixelFormat8bppIndexed, 1, 1, 96, 96, 0xdd88bdd716f40755},
 };
