@@ -2,13 +2,11 @@
 
 #include "CIndexedText.h"
 
-#include <vector>
+#include <classlib/CException.h>
+#include <classlib/CFile.h>
+#include <classlib/CFileFind.h>
 
-namespace {
-void ApplyFont(CEdit& edit, CFont* pFont) {
-    edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->GetSafeHandle() : nullptr), TRUE);
-}
-} // namespace
+#include <vector>
 
 IMPLEMENT_DYNCREATE(COrlEditView, CEditView)
 
@@ -21,11 +19,11 @@ COrlEditView::~COrlEditView() = default;
 
 void COrlEditView::OpenFile(CString path) {
     try {
-        ApplyFont(GetEditCtrl(), m_pFont);
+        GetEditCtrl().SetFont(m_pFont, TRUE);
         if (path.IsEmpty())
             return;
         FontWR(0);
-        ApplyFont(GetEditCtrl(), m_pFont);
+        GetEditCtrl().SetFont(m_pFont, TRUE);
         CIndexedText indexed;
         if (indexed.Load(path) == 1)
             GetEditCtrl().SetWindowText(indexed.m_strText);

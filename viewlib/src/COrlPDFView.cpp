@@ -1,5 +1,7 @@
 #include <viewlib/COrlPDFView.h>
 
+#include <classlib/CException.h>
+
 namespace {
 constexpr LPCWSTR kControlId = u"AcroPDF.PDF.1";
 constexpr DISPID kDispidShownFile = 1;

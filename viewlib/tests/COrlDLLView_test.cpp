@@ -3,6 +3,8 @@
 #include <viewlib/COrlDLLView.h>
 #include <viewlib/COrlPDFView.h>
 
+#include <classlib/AFX_MODULE_STATE.h>
+
 #include <gtest/gtest.h>
 
 #include <map>

@@ -2,6 +2,8 @@
 
 #include <viewlib/COrlEditView.h>
 
+#include <classlib/CFile.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,37 +48,46 @@ protected:
     COrlEditView* view = nullptr; // belongs to its window
 };
 
+// The edit control keeps no U+FEFF, so a text that starts with one shows without it.
+CString WithoutByteOrderMark(const std::u16string& text) {
+    return CString(text.starts_with(u'\uFEFF') ? text.substr(1) : text);
+}
+
 TEST_F(EditViewTest, ShowsTheTextOfEachKindOfFile) {
     const struct {
         const char* name;
         QByteArray bytes;
-        std::u16string shown;
+        bool plain;
+        std::u16string text;
     } cases[] = {
-        {"indexed.txt", IndexedHeader(0) + Utf16(u"abc"), u"abc"},
-        {"entries.txt", IndexedHeader(2) + Bytes({1, 0, 0, 0, 2, 0, 0, 0}) + Utf16(u"xyz"), u"xyz"},
+        {"indexed.txt", IndexedHeader(0) + Utf16(u"abc"), false, u"abc"},
+        {"entries.txt", IndexedHeader(2) + Bytes({1, 0, 0, 0, 2, 0, 0, 0}) + Utf16(u"xyz"), false, u"xyz"},
         // A count above 2000 makes the file plain text, which ends at the count's zero upper half.
-        {"toomany.txt", IndexedHeader(2001) + Utf16(u"never shown"), u"\uFEFF\u0011\u0011\u07D1"},
-        {"marked.txt", Bytes({0xFF, 0xFE}) + Utf16(u"plain text"), u"\uFEFFplain text"},
-        {"odd.txt", Bytes({0x41, 0x00, 0x42}), u"AB"},
-        {"empty.txt", QByteArray(), u""},
+        {"toomany.txt", IndexedHeader(2001) + Utf16(u"never shown"), true, u"\uFEFF\u0011\u0011\u07D1"},
+        {"marked.txt", Bytes({0xFF, 0xFE}) + Utf16(u"plain text"), true, u"\uFEFFplain text"},
+        {"odd.txt", Bytes({0x41, 0x00, 0x42}), true, u"AB"},
     };
     for (const auto& c : cases) {
         WriteBytes(dir, c.name, c.bytes);
         view->OpenFile(Path(c.name));
-        EXPECT_EQ(Shown(), CString(c.shown)) << c.name;
+        EXPECT_EQ(Shown(), WithoutByteOrderMark(c.text)) << c.name;
+        if (c.plain) {
+            EXPECT_EQ(view->ReadTxt(Path(c.name)), CString(c.text)) << c.name;
+        }
     }
 }
 
-TEST_F(EditViewTest, ATruncatedIndexedFileShowsTheReadErrorAndAnEmptyView) {
+TEST_F(EditViewTest, AFileShortOfItsHeaderOrEntriesShowsTheReadErrorAndAnEmptyView) {
     ViewFixtures::MessageBoxCatcher boxes;
+    WriteBytes(dir, "empty.txt", QByteArray());
     WriteBytes(dir, "one.txt", Bytes({0xFF}));
     WriteBytes(dir, "short.txt", IndexedHeader(3) + Bytes({1, 0, 0, 0}));
-    for (const char* name : {"one.txt", "short.txt"}) {
+    for (const char* name : {"empty.txt", "one.txt", "short.txt"}) {
         view->GetEditCtrl().SetWindowText(u"before");
         view->OpenFile(Path(name));
         EXPECT_EQ(Shown(), CString()) << name;
     }
-    ASSERT_EQ(boxes.seen().size(), 2u);
+    ASSERT_EQ(boxes.seen().size(), 3u);
     for (const auto& seen : boxes.seen()) {
         EXPECT_FALSE(seen.text.isEmpty());
         EXPECT_LE(seen.text.size(), 99);
@@ -99,6 +110,8 @@ TEST_F(EditViewTest, FilesThatCannotBeOpenedLeaveThePreviousText) {
 
 TEST_F(EditViewTest, ReadTxtOfAMissingFileIsEmpty) {
     EXPECT_EQ(view->ReadTxt(Path("missing.txt")), CString());
+    WriteBytes(dir, "empty.txt", QByteArray());
+    EXPECT_EQ(view->ReadTxt(Path("empty.txt")), CString());
     EXPECT_EQ(view->FontWR(7), 1);
 }
 

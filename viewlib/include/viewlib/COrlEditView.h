@@ -2,7 +2,7 @@
 // UTF-16LE text.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CEditView.h>
 #include <viewlib/OrlViewApi.h>
 
 class ORLVIEW_API COrlEditView : public CEditView {

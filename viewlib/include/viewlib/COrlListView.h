@@ -1,7 +1,7 @@
 // The library's list pane: the class library's list-view control with a border, filled by the host.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CListView.h>
 #include <viewlib/OrlViewApi.h>
 
 class ORLVIEW_API COrlListView : public CListView {

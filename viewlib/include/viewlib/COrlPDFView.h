@@ -1,7 +1,8 @@
 // A view that shows a PDF document through the PDF control, hosted in a child window that fills it.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/COleDispatchDriver.h>
+#include <classlib/CView.h>
 #include <viewlib/OrlViewApi.h>
 
 class ORLVIEW_API COrlPDFView : public CView {

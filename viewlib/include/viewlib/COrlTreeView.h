@@ -1,7 +1,7 @@
 // The library's tree pane: the class library's tree-view control with a border, filled by the host.
 #pragma once
 
-#include <classlib/Afx.h>
+#include <classlib/CTreeView.h>
 #include <viewlib/OrlViewApi.h>
 
 class ORLVIEW_API COrlTreeView : public CTreeView {
