@@ -5,6 +5,8 @@
 #include "ScanThread.h"
 #include "SmallView.h"
 
+#include <QKeyEvent>
+
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -14,7 +16,30 @@ namespace {
 class Commands : public StationTest {
 protected:
     CSize PageViewSize() const { return Frame()->m_pImageView->GetTotalSize(); }
+    void Type(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(Frame()->GetActiveView()->GetClientWidget(), &press);
+        QApplication::processEvents();
+    }
 };
+
+TEST_F(Commands, TypedKeysReachTheirCommands) {
+    ASSERT_TRUE(Start());
+    FakeScanner::Script({{24, 800, 600, 200}});
+    Scan();
+    Command(ID_ACTUAL_SIZE);
+    Type(Qt::Key_Plus, QStringLiteral("+"), Qt::ShiftModifier);
+    EXPECT_EQ(PageViewSize(), CSize(960, 720));
+    Type(Qt::Key_Underscore, QStringLiteral("_"), Qt::ShiftModifier);
+    EXPECT_EQ(PageViewSize().cx, 800);
+    Type(Qt::Key_Minus, QStringLiteral("-"));
+    EXPECT_EQ(PageViewSize().cx, 800);
+
+    ModalAnswer answer(ModalAnswer::PressCancel);
+    Type(Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+    EXPECT_TRUE(answer.Texts().contains(QStringLiteral("确定清空所有图像？")));
+    EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{"00001.jpg"}));
+}
 
 TEST_F(Commands, EnlargeGrowsThePageAndReduceShrinksIt) {
     ASSERT_TRUE(Start());
