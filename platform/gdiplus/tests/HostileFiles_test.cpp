@@ -5,6 +5,9 @@
 
 #include <gif_lib.h>
 
+#include <cstdio>
+#include <jpeglib.h>
+
 namespace orl::gdiplus::test {
 namespace {
 
@@ -124,6 +127,45 @@ INSTANTIATE_TEST_SUITE_P(
               0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x01, 0x86, 0xA0, 0x00, 0x01,
               0x86, 0xA0, 0x08, 0x02, 0x00, 0x00, 0x00, 0x27, 0x30, 0x9C, 0x9F},
              GenericError}));
+
+// A legal progressive JPEG of 704 scans (every AC coefficient in a band of its own, refined bit by
+// bit): decoding it is refused, as decoding thousands of scans only burns time.
+TEST_F(GdiPlusTest, JpegWithTooManyScansIsRefused) {
+    std::vector<jpeg_scan_info> script;
+    for (int al = 10; al >= 0; --al)
+        script.push_back({1, {0}, 0, 0, al == 10 ? 0 : al + 1, al});
+    for (int k = 1; k < 64; ++k)
+        for (int al = 10; al >= 0; --al)
+            script.push_back({1, {0}, k, k, al == 10 ? 0 : al + 1, al});
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 16;
+    cinfo.image_height = 16;
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    cinfo.scan_info = script.data();
+    cinfo.num_scans = static_cast<int>(script.size());
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<BYTE> row(16, 0x80);
+    for (int y = 0; y < 16; ++y) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    writeAll(tempDir() / "scans.jpg", std::vector<BYTE>(buffer, buffer + size));
+    std::free(buffer);
+
+    UINT width = 0;
+    EXPECT_EQ(exercise(tempDir() / "scans.jpg", width), GenericError);
+    EXPECT_EQ(width, 16u);
+}
 
 TEST_F(GdiPlusTest, ManyGifFramesAreCountedWithoutKeepingThem) {
     const auto path = tempDir() / "frames.gif";
