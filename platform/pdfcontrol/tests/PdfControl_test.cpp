@@ -2,7 +2,6 @@
 #include "PdfFixtures.h"
 #include "PdfPageView.h"
 
-#include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -15,13 +14,7 @@ namespace {
 
 class PdfControlTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "pdfcontrol_dispatch_test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { PdfFixtures::ensureApplication(); }
 
     void SetUp() override {
         parent.resize(400, 500);

@@ -1,11 +1,20 @@
 #include "PdfFixtures.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
 namespace PdfFixtures {
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "pdfcontrol_test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
 
 void writeDocument(const QString& path, int pages) {
     QPdfWriter writer(path);

@@ -5,6 +5,7 @@
 #include <QString>
 
 namespace PdfFixtures {
+void ensureApplication();
 // Pages of A4, each filled black in its upper half.
 void writeDocument(const QString& path, int pages);
 // A document whose encryption dictionary asks for a password that is not the empty one.

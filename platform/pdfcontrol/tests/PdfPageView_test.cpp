@@ -1,7 +1,6 @@
 #include "PdfFixtures.h"
 #include "PdfPageView.h"
 
-#include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -11,13 +10,7 @@ namespace {
 
 class PdfPageViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "pdfcontrol_pages_test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { PdfFixtures::ensureApplication(); }
 
     void SetUp() override {
         view.resize(416, 600);
