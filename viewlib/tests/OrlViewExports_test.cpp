@@ -143,6 +143,10 @@ TEST(OrlViewExports, ExportsExactlyTheBoundary) {
         EXPECT_TRUE(exported.count(name)) << "not exported: " << name;
 }
 
+TEST(OrlViewExports, TheSharedObjectCarriesVersion3021) {
+    EXPECT_TRUE(std::string(ORL_VIEW_LIBRARY).ends_with("libOrlView.so.3.0.2.1")) << ORL_VIEW_LIBRARY;
+}
+
 TEST(OrlViewExports, CaptureProgramImportsOnlyTheBoundary) {
     if (access(ORL_CAPTURE_PROGRAM, F_OK) != 0)
         GTEST_SKIP() << "the capture program is not built: " << ORL_CAPTURE_PROGRAM;
