@@ -1,0 +1,115 @@
+# Helpers of the end-to-end runs, sourced by the scenario scripts: an X server of the run's own, the
+# program started with a fresh home, waits on conditions, keys and clicks through XTEST, and
+# screenshots kept as artefacts. Every wait has a timeout; nothing relies on a fixed sleep alone.
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-60}   # seconds for one condition; generous for a loaded machine
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -z "${ARTEFACTS:-}" ] || shot "failure" >/dev/null 2>&1 || true
+  exit 1
+}
+note() { echo "-- $*"; }
+
+# wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
+wait_for() {
+  local limit=$1 what=$2
+  shift 2
+  local end=$((SECONDS + limit))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$end" ] || fail "timed out after ${limit}s waiting for: $what"
+    sleep 0.2
+  done
+}
+
+# Starts Xvfb on a free display number (Xvfb picks it and reports it on fd 3).
+start_xvfb() {
+  local fifo=$WORK/displayfd
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local number
+  read -r -t 30 number <"$fifo" || fail "Xvfb did not start (see $WORK/xvfb.log)"
+  export DISPLAY=:$number
+  wait_for 30 "the X server to answer" xdpyinfo
+}
+
+# Fresh home for one run: the class library's settings, the scanning library's settings and the
+# default scan folder all start empty.
+fresh_home() {
+  export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local/share
+  unset XDG_DOCUMENTS_DIR
+  mkdir -p "$XDG_CONFIG_HOME"
+  export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+  SCAN_DIR="$HOME/Documents/My Pictures/scan"
+  TWSCAN_INI=$XDG_CONFIG_HOME/twscan/twscan.ini
+}
+
+# start_program PROGRAM [ARGS...]: runs PROGRAM in the background; its output goes to the artefacts.
+start_program() {
+  "$@" >"$ARTEFACTS/program.out" 2>"$ARTEFACTS/program.err" &
+  APP_PID=$!
+}
+
+app_running() { kill -0 "$APP_PID" 2>/dev/null; }
+
+# Stops what the run started, by process id.
+cleanup() {
+  [ -z "${APP_PID:-}" ] || kill "$APP_PID" 2>/dev/null || true
+  [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  [ -z "${WORK:-}" ] || rm -rf "$WORK"
+}
+
+# window_named REGEX: the id of a visible window whose title matches, on stdout.
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+
+# wait_window REGEX: waits for the window and sets WINDOW to its id.
+wait_window() {
+  wait_for "$E2E_TIMEOUT" "a window titled '$1'" has_window "$1"
+  WINDOW=$(window_named "$1")
+}
+
+# keys_to REGEX KEY...: focuses the window titled REGEX and types the keys through XTEST
+# (without a window manager Qt takes only real input, not events sent to one window).
+keys_to() {
+  local title=$1
+  shift
+  wait_window "$title"
+  xdotool windowactivate --sync "$WINDOW" 2>/dev/null || xdotool windowfocus --sync "$WINDOW"
+  [ "$#" -eq 0 ] || xdotool key --delay 80 "$@"
+}
+
+# type_to REGEX TEXT: types TEXT into the focused field of that window.
+type_to() {
+  wait_window "$1"
+  xdotool windowfocus --sync "$WINDOW"
+  xdotool type --delay 40 "$2"
+}
+
+# click_at X Y: a left click at screen coordinates.
+click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
+
+# shot NAME: screenshot of the whole screen into the artefacts; prints its path.
+shot() {
+  # Numbered by the shots already taken, so that a shot taken in a command substitution counts too.
+  local taken
+  taken=$(find "$ARTEFACTS" -maxdepth 1 -name '*.png' | wc -l)
+  local file=$ARTEFACTS/$(printf '%02d' $((taken + 1)))-$1.png
+  import -window root "$file"
+  echo "$file"
+}
+
+# count_colour IMAGE GEOMETRY COLOUR [FUZZ%]: pixels of COLOUR inside the crop WxH+X+Y.
+count_colour() {
+  convert "$1" -crop "$2" +repage -fuzz "${4:-8}%" -fill white +opaque "$3" -fill black -opaque "$3" \
+    -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+}
+
+# mean_of IMAGE GEOMETRY: mean brightness 0..255 of a crop.
+mean_of() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:int(255*mean+0.5)]' info:; }
+
+# pixel IMAGE X Y: the colour of one pixel as srgb(r,g,b).
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }

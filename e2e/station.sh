@@ -1,0 +1,138 @@
+# What the station's window looks like to the end-to-end runs: where the views and the status panes
+# are, and conditions on them read from screenshots. Sourced after harness.sh.
+
+VIEW_GREY='rgb(212,208,200)'   # background of the page view and the strip
+
+# The build folder of a program built in the tree (<build>/capture/OrlCaptureTool).
+build_of() { dirname "$(dirname "$1")"; }
+
+# SANE sees the `test` device and the project's fault backend unless the caller chose otherwise.
+use_test_scanners() {
+  export SANE_CONFIG_DIR=${SANE_CONFIG_DIR:-$here/../platform/twscan/tests/sane}
+  local backends
+  backends=$(build_of "$1")/platform/twscan/tests/backends
+  export LD_LIBRARY_PATH=${LD_LIBRARY_PATH:-$backends}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../platform/twscan/tests/lsan.supp}
+}
+
+# A screenshot for a check, not kept.
+peek() {
+  local file=$WORK/peek.png
+  import -window root "$file"
+  echo "$file"
+}
+
+# find_layout IMAGE: the views fill the grey area between the toolbar and the status bar; the strip
+# is its left 140 pixels. Sets VIEW_TOP, VIEW_BOTTOM, STRIP, STRIP_X, STRIP_TOP_THUMB, PAGE_VIEW,
+# PANE1 and PANE2 (crop geometries).
+find_layout() {
+  local box screen_w w h x y
+  box=$(convert "$1" -fill black +opaque "$VIEW_GREY" -fill white -opaque "$VIEW_GREY" -format '%@' info:)
+  screen_w=$(identify -format '%w' "$1")
+  IFS='x+' read -r w h x y <<<"$box"
+  [ "$h" -gt 300 ] || fail "no view area found ($box)"
+  VIEW_TOP=$y
+  VIEW_BOTTOM=$((y + h - 1))
+  STRIP_X=0
+  STRIP="124x$((h - 20))+0+$y"           # without its scroll bars
+  STRIP_TOP_THUMB="124x160+0+$y"
+  PAGE_VIEW="$((screen_w - 150))x${h}+150+$y"
+  PANE1="580x12+165+$((VIEW_BOTTOM + 7))"
+  PANE2="$((screen_w - 780))x12+770+$((VIEW_BOTTOM + 7))"
+  note "views between y=$VIEW_TOP and y=$VIEW_BOTTOM"
+}
+
+views_painted() {
+  local grey
+  grey=$(count_colour "$(peek)" 1280x800+0+0 "$VIEW_GREY" 1)
+  [ "$grey" -gt 500000 ]
+}
+
+# Text pixels (dark) in status pane 1 or 2 of a fresh screenshot.
+pane_has_text() {
+  local geometry=$PANE1
+  [ "$1" = 2 ] && geometry=$PANE2
+  [ "$(count_colour "$(peek)" "$geometry" black 35)" -gt 20 ]
+}
+
+# signature GEOMETRY IMAGE: a digest of the pixels of a crop.
+signature() { convert "$2" -crop "$1" +repage rgb:- | md5sum | cut -d' ' -f1; }
+pane_signature() {
+  if [ "$1" = 2 ]; then signature "$PANE2" "$2"; else signature "$PANE1" "$2"; fi
+}
+pane_changed() { [ "$(pane_signature "$1" "$(peek)")" != "$2" ]; }
+strip_is() { [ "$(signature "$STRIP" "$(peek)")" = "$1" ]; }
+
+# Black pixels of the page view: the test device's page is solid black.
+page_pixels() { count_colour "$1" "$PAGE_VIEW" black 10; }
+page_is_more() { [ "$(page_pixels "$(peek)")" -gt $(($1 * 105 / 100)) ]; }
+page_is_less() { [ "$(page_pixels "$(peek)")" -lt $(($1 * 95 / 100)) ]; }
+page_is_about() {
+  local now
+  now=$(page_pixels "$(peek)")
+  [ "$now" -gt $(($1 * 97 / 100)) ] && [ "$now" -lt $(($1 * 103 / 100)) ]
+}
+
+# Thumbnails in view: blocks that are not the background going down a column of the strip right of
+# the captions; a block ends only at a gap of 8 background pixels (a grey page has pixels of the
+# background's colour too).
+thumbnails() {
+  local h=${STRIP#*x}
+  h=${h%%+*}
+  convert "$1" -crop "1x${h}+$((STRIP_X + 100))+${VIEW_TOP}" +repage -fuzz 3% -fill white -opaque "$VIEW_GREY" \
+    -fill black +opaque white txt:- |
+    awk 'BEGIN { gap = 8 } /^[0-9]/ { if ($0 ~ /#000000/) { if (gap >= 8) n++; gap = 0 } else gap++ } END { print n + 0 }'
+}
+
+# scroll_strip end|start: pages the strip through clicks in its scroll bar's trough (the strip
+# takes them once the scan has enabled it again).
+scroll_strip() {
+  local y=$((VIEW_TOP + 25))
+  [ "$1" = end ] && y=$((VIEW_BOTTOM - 40))
+  xdotool mousemove --sync $((STRIP_X + 133)) "$y"
+  xdotool click --repeat 12 --delay 60 1
+}
+
+views_empty() {
+  local img
+  img=$(peek)
+  [ "$(count_colour "$img" "$PAGE_VIEW" black 10)" -lt 50 ] && [ "$(count_colour "$img" "$STRIP" black 10)" -lt 50 ]
+}
+
+# pages_done DIR N EXT: page N is written under EXT and no TIFF of the scan is left.
+pages_done() {
+  [ -s "$1/$(printf '%05d' "$2").$3" ] || return 1
+  ! compgen -G "$1/*.tif" >/dev/null
+}
+no_page_files() { ! compgen -G "$1/[0-9][0-9][0-9][0-9][0-9].*" >/dev/null; }
+
+# A visible window other than the main window (a message box).
+other_window() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vqx "$MAIN"; }
+no_other_window() { ! other_window; }
+
+program_ended() { ! app_running; }
+
+# Waits for the program to end; a program that hangs leaves its threads' stacks in the artefacts.
+wait_program_end() {
+  local end=$((SECONDS + E2E_TIMEOUT))
+  while app_running; do
+    if [ "$SECONDS" -ge "$end" ]; then
+      command -v gdb >/dev/null &&
+        gdb -p "$APP_PID" -batch -ex 'thread apply all bt' >"$ARTEFACTS/program.stacks" 2>&1
+      fail "the program did not end within ${E2E_TIMEOUT}s (stacks in $ARTEFACTS/program.stacks)"
+    fi
+    sleep 0.2
+  done
+}
+check_exit() {
+  local rc=0
+  wait "$APP_PID" || rc=$?
+  APP_PID=
+  [ "$rc" -eq 0 ] || fail "the program ended with status $rc (see $ARTEFACTS/program.err)"
+  if grep -q 'ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer' "$ARTEFACTS/program.err"; then
+    fail "sanitizer report in $ARTEFACTS/program.err"
+  fi
+}
+strip_has_red() { [ "$(count_colour "$(peek)" "$STRIP" 'rgb(255,0,0)' 20)" -gt 100 ]; }
+first_thumb_framed() { [ "$(count_colour "$(peek)" "$STRIP_TOP_THUMB" 'rgb(255,0,0)' 20)" -gt 100 ]; }
+page_changed_from() { ! page_is_about "$1"; }
