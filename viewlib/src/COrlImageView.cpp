@@ -19,6 +19,12 @@ bool HasDC(const CDC& dc) {
     return dc.GetSafeHdc() != nullptr;
 }
 
+CRect ClientRect(const CWnd& window) {
+    CRect client;
+    window.GetClientRect(&client);
+    return client;
+}
+
 // Scaling happens here once per zoom or fit; paints only copy the result.
 void Refresh(COrlImageView& view) {
     view.Update();
@@ -73,8 +79,7 @@ void COrlImageView::OnZoomIn() {
 void COrlImageView::OnFitPage() {
     if (!HoldsImage(m_page))
         return;
-    CRect client;
-    GetClientRect(&client);
+    const CRect client = ClientRect(*this);
     m_fZoom = ImageZoom::FitPage(client.Width(), client.Height(), m_rcImage.Width(), m_rcImage.Height());
     m_nShowStyle = kTopLeft;
     Refresh(*this);
@@ -83,18 +88,14 @@ void COrlImageView::OnFitPage() {
 void COrlImageView::OnFitWidth() {
     if (!HoldsImage(m_page))
         return;
-    CRect client;
-    GetClientRect(&client);
-    m_fZoom = ImageZoom::FitSide(client.Width(), m_rcImage.Width());
+    m_fZoom = ImageZoom::FitSide(ClientRect(*this).Width(), m_rcImage.Width());
     Refresh(*this);
 }
 
 void COrlImageView::OnFitHeight() {
     if (!HoldsImage(m_page))
         return;
-    CRect client;
-    GetClientRect(&client);
-    m_fZoom = ImageZoom::FitSide(client.Height(), m_rcImage.Height());
+    m_fZoom = ImageZoom::FitSide(ClientRect(*this).Height(), m_rcImage.Height());
     Refresh(*this);
 }
 
@@ -181,8 +182,7 @@ void COrlImageView::InitImage() {
 }
 
 void COrlImageView::OnDraw(CDC* pDC) {
-    CRect client;
-    GetClientRect(&client);
+    const CRect client = ClientRect(*this);
     pDC->FillSolidRect(0, 0, client.Width(), client.Height(), kBackground);
     if (!HoldsImage(m_page))
         return;
