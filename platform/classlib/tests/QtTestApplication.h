@@ -8,6 +8,12 @@
 
 #include <functional>
 
+// Fontconfig and D-Bus keep caches for the whole process that they never free; under the leak
+// checker of sanitizer builds these are not the program's leaks.
+extern "C" __attribute__((used, visibility("default"))) inline const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+
 inline QApplication& testApplication() {
     static int argc = 1;
     static char name[] = "classlib_test";
