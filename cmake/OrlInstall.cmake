@@ -1,6 +1,6 @@
 # Install rules for the whole station. The program and the libraries install themselves from their
-# own folders (program to bin/, libraries to ${ORL_INSTALL_LIBDIR}); this file adds what belongs to
-# no single folder: run paths that work from the prefix, the PDF control plugin, the desktop entry
+# own folders (program to bin/, libraries and the PDF control plugin to ${ORL_INSTALL_LIBDIR}); this
+# file adds what belongs to no single folder: run paths that work from the prefix, the desktop entry
 # and the program icon.
 
 # The libraries sit together in ${ORL_INSTALL_LIBDIR}: each finds its neighbours beside itself.
@@ -11,8 +11,8 @@ foreach(lib OrlClassLib OrlGdiPlus twscan OrlView)
     endif()
 endforeach()
 
-# The class library's control container looks for libOrl*Control.so beside itself, so the PDF
-# control goes into the same folder. Found by its file name, whatever its target is called.
+# The class library's control container looks for libOrl*Control.so beside itself; the plugin's
+# folder installs it there. Found by its file name, whatever its target is called.
 if(EXISTS "${PROJECT_SOURCE_DIR}/platform/pdfcontrol/CMakeLists.txt")
     get_property(_orl_pdf_targets DIRECTORY "${PROJECT_SOURCE_DIR}/platform/pdfcontrol"
                  PROPERTY BUILDSYSTEM_TARGETS)
@@ -24,7 +24,6 @@ if(EXISTS "${PROJECT_SOURCE_DIR}/platform/pdfcontrol/CMakeLists.txt")
         endif()
         if(type MATCHES "^(SHARED|MODULE)_LIBRARY$" AND output MATCHES "^Orl.*Control$")
             set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
-            install(TARGETS ${target} LIBRARY DESTINATION ${ORL_INSTALL_LIBDIR})
         endif()
     endforeach()
 endif()
