@@ -128,7 +128,7 @@ note "clear (Ctrl+C, OK)"
 keys_to '^Tolvane$' ctrl+c
 wait_for "$E2E_TIMEOUT" "the clear question" other_window
 shot clear-question >/dev/null
-xdotool key Return
+xdotool windowfocus --sync "$(other_window)" key Return
 wait_for "$E2E_TIMEOUT" "the clear question to close" no_other_window
 wait_for "$E2E_TIMEOUT" "the page files gone" no_page_files "$second"
 wait_for "$E2E_TIMEOUT" "both views empty" views_empty

@@ -106,8 +106,8 @@ pages_done() {
 }
 no_page_files() { ! compgen -G "$1/[0-9][0-9][0-9][0-9][0-9].*" >/dev/null; }
 
-# A visible window other than the main window (a message box).
-other_window() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vqx "$MAIN"; }
+# A visible window other than the main window (a message box); its id on stdout.
+other_window() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$MAIN" | tail -1 | grep .; }
 no_other_window() { ! other_window; }
 
 program_ended() { ! app_running; }
