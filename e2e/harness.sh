@@ -6,6 +6,9 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-60}   # seconds for one condition; generous for a loa
 
 fail() {
   echo "FAIL: $*" >&2
+  # A sanitizer stops the program with its report; show where it begins.
+  [ ! -s "${ARTEFACTS:-}/program.err" ] ||
+    grep -m1 -A12 'ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:' "$ARTEFACTS/program.err" >&2 || true
   [ -z "${ARTEFACTS:-}" ] || shot "failure" >/dev/null 2>&1 || true
   exit 1
 }
