@@ -87,7 +87,11 @@ int CImageList::Add(HICON hIcon) {
     QIcon icon = OrlIconLoader::IconOf(hIcon);
     if (!m_hImageList || icon.isNull())
         return -1;
-    m_hImageList->images.push_back(QIcon(icon.pixmap(m_hImageList->imageSize)));
+    // An icon of another size is stretched to the list's image size, as the system's lists do.
+    QPixmap image = icon.pixmap(m_hImageList->imageSize);
+    if (image.size() != m_hImageList->imageSize)
+        image = image.scaled(m_hImageList->imageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_hImageList->images.push_back(QIcon(image));
     return static_cast<int>(m_hImageList->images.size()) - 1;
 }
 
