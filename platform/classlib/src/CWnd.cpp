@@ -441,7 +441,7 @@ void CWnd::SetWindowText(LPCTSTR lpszString) {
     else if (auto* button = qobject_cast<QAbstractButton*>(m_pWidget))
         button->setText(text);
     else if (auto* label = qobject_cast<QLabel*>(m_pWidget))
-        label->setText(OrlWidgetFactory::StaticText(text));
+        OrlWidgetFactory::SetStaticContent(label, m_dwStyle, text);
     else if (m_pWidget)
         m_pWidget->setWindowTitle(text);
 }

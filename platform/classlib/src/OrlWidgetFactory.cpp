@@ -47,18 +47,6 @@ QWidget* createButton(const CREATESTRUCT& cs, QWidget* parent) {
     return button;
 }
 
-// An icon control names its icon resource in its text, as "#128" or "128".
-QWidget* createStatic(const CREATESTRUCT& cs, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    if ((cs.style & 0x1F) == SS_ICON) {
-        QString name = CString(cs.lpszName ? cs.lpszName : u"").ToQString();
-        if (name.startsWith(u'#'))
-            name.remove(0, 1);
-        label->setPixmap(OrlIconLoader::Pixmap(name.toUInt()));
-    }
-    return label;
-}
-
 QWidget* createListView(QWidget* parent) {
     auto* list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
@@ -83,7 +71,7 @@ QWidget* Create(CWnd* pWnd, const CREATESTRUCT& cs, QWidget* parent) {
     if (name == u"BUTTON")
         return createButton(cs, parent);
     if (name == u"STATIC")
-        return createStatic(cs, parent);
+        return new QLabel(parent);
     if (name == u"SYSLISTVIEW32")
         return createListView(parent);
     if (name == u"SYSTREEVIEW32")
@@ -91,7 +79,13 @@ QWidget* Create(CWnd* pWnd, const CREATESTRUCT& cs, QWidget* parent) {
     return new OrlWndSurface(pWnd, parent);
 }
 
-QString StaticText(const QString& text) {
+// An icon control names its icon resource in its text, as "#128" or "128"; a text control's "&&"
+// shows one ampersand and a single "&" marks a mnemonic, which a static control does not show.
+void SetStaticContent(QLabel* label, DWORD style, const QString& text) {
+    if ((style & 0x1F) == SS_ICON) {
+        label->setPixmap(OrlIconLoader::Pixmap(QString(text).remove(u'#').toUInt()));
+        return;
+    }
     QString shown;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'&' && i + 1 < text.size())
@@ -100,7 +94,7 @@ QString StaticText(const QString& text) {
             continue;
         shown += text[i];
     }
-    return shown;
+    label->setText(shown);
 }
 
 } // namespace OrlWidgetFactory

@@ -7,12 +7,13 @@
 #include <QString>
 
 class CWnd;
+class QLabel;
 class QWidget;
 
 namespace OrlWidgetFactory {
 
 QWidget* Create(CWnd* pWnd, const CREATESTRUCT& cs, QWidget* parent);
-// A static control's text: "&&" shows one ampersand, a single "&" marks a mnemonic and is dropped.
-QString StaticText(const QString& text);
+// A static control shows its text, or for SS_ICON the icon resource its text names.
+void SetStaticContent(QLabel* label, DWORD style, const QString& text);
 
 } // namespace OrlWidgetFactory

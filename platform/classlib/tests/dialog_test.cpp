@@ -8,12 +8,15 @@
 
 #include "QtTestApplication.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,7 +46,15 @@ void loadDialogTemplate() {
          {u"EDIT", u"", IDC_PATH, RECT{36, 11, 167, 23}, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0},
          {u"BUTTON", u"确定(&O)", IDOK, RECT{38, 28, 88, 42}, BS_PUSHBUTTON | WS_TABSTOP, 0},
          {u"BUTTON", u"取消(&C)", IDCANCEL, RECT{111, 29, 161, 43}, BS_PUSHBUTTON | WS_TABSTOP, 0},
-         {u"BUTTON", u"...", IDC_BROWSE, RECT{173, 11, 193, 25}, BS_DEFPUSHBUTTON | WS_TABSTOP, 0}}};
+         {u"BUTTON", u"...", IDC_BROWSE, RECT{173, 11, 193, 25}, BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
+         {u"STATIC", u"#128", static_cast<UINT>(-1), RECT{180, 30, 200, 50}, SS_ICON, 0}}};
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    AfxGetModuleState()->m_resources.icons[128] = OrlIconResource{std::vector<BYTE>(png.begin(), png.end())};
 }
 
 // Runs `action` on the dialog once it is showing.
@@ -113,8 +124,16 @@ TEST_F(DialogTest, TemplateLaysControlsAtPositionsConvertedWithTheFontsBaseUnits
     CFolderDialog dialog;
     QRect edit, ok, clientSize;
     QString caption;
+    QSize iconSize;
+    bool browseIsDefault = false;
     whenModalShows([&](QWidget* modal) {
         caption = modal->windowTitle();
+        for (QLabel* label : modal->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull())
+                iconSize = label->pixmap().size();
+        }
+        browseIsDefault = buttonWithText(modal, QStringLiteral("..."))->isDefault() &&
+                          !buttonWithText(modal, QStringLiteral("确定(&O)"))->isDefault();
         clientSize = modal->rect();
         edit = modal->findChild<QLineEdit*>()->geometry();
         ok = buttonWithText(modal, QStringLiteral("确定(&O)"))->geometry();
@@ -127,6 +146,8 @@ TEST_F(DialogTest, TemplateLaysControlsAtPositionsConvertedWithTheFontsBaseUnits
                           QPoint(px(167, baseX, 4) - 1, px(23, baseY, 8) - 1)));
     EXPECT_EQ(ok.topLeft(), QPoint(px(38, baseX, 4), px(28, baseY, 8)));
     EXPECT_EQ(ok.width(), px(88, baseX, 4) - px(38, baseX, 4));
+    EXPECT_EQ(iconSize, QSize(32, 32));
+    EXPECT_TRUE(browseIsDefault);
 }
 
 TEST_F(DialogTest, OkCancelEscapeAndCloseEndTheDialogWithTheirResults) {
