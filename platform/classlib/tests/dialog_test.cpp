@@ -46,7 +46,7 @@ void loadDialogTemplate() {
          {u"EDIT", u"", IDC_PATH, RECT{36, 11, 167, 23}, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0},
          {u"BUTTON", u"确定(&O)", IDOK, RECT{38, 28, 88, 42}, BS_PUSHBUTTON | WS_TABSTOP, 0},
          {u"BUTTON", u"取消(&C)", IDCANCEL, RECT{111, 29, 161, 43}, BS_PUSHBUTTON | WS_TABSTOP, 0},
-         {u"BUTTON", u"...", IDC_BROWSE, RECT{173, 11, 193, 25}, BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
+         {u"BUTTON", u"...", IDC_BROWSE, RECT{173, 11, 193, 25}, BS_PUSHBUTTON | WS_TABSTOP, 0},
          {u"STATIC", u"#128", static_cast<UINT>(-1), RECT{180, 30, 200, 50}, SS_ICON, 0}}};
     QImage icon(32, 32, QImage::Format_ARGB32);
     icon.fill(Qt::blue);
@@ -125,15 +125,16 @@ TEST_F(DialogTest, TemplateLaysControlsAtPositionsConvertedWithTheFontsBaseUnits
     QRect edit, ok, clientSize;
     QString caption;
     QSize iconSize;
-    bool browseIsDefault = false;
+    bool anyDefault = true;
     whenModalShows([&](QWidget* modal) {
         caption = modal->windowTitle();
         for (QLabel* label : modal->findChildren<QLabel*>()) {
             if (!label->pixmap().isNull())
                 iconSize = label->pixmap().size();
         }
-        browseIsDefault = buttonWithText(modal, QStringLiteral("..."))->isDefault() &&
-                          !buttonWithText(modal, QStringLiteral("确定(&O)"))->isDefault();
+        anyDefault = false;
+        for (QPushButton* button : modal->findChildren<QPushButton*>())
+            anyDefault = anyDefault || button->isDefault();
         clientSize = modal->rect();
         edit = modal->findChild<QLineEdit*>()->geometry();
         ok = buttonWithText(modal, QStringLiteral("确定(&O)"))->geometry();
@@ -147,7 +148,7 @@ TEST_F(DialogTest, TemplateLaysControlsAtPositionsConvertedWithTheFontsBaseUnits
     EXPECT_EQ(ok.topLeft(), QPoint(px(38, baseX, 4), px(28, baseY, 8)));
     EXPECT_EQ(ok.width(), px(88, baseX, 4) - px(38, baseX, 4));
     EXPECT_EQ(iconSize, QSize(32, 32));
-    EXPECT_TRUE(browseIsDefault);
+    EXPECT_FALSE(anyDefault);
 }
 
 TEST_F(DialogTest, OkCancelEscapeAndCloseEndTheDialogWithTheirResults) {
@@ -162,6 +163,12 @@ TEST_F(DialogTest, OkCancelEscapeAndCloseEndTheDialogWithTheirResults) {
         {"cancel button", [](QWidget* d) { buttonWithText(d, QStringLiteral("取消(&C)"))->click(); },
          IDCANCEL, false},
         {"close", [](QWidget* d) { d->close(); }, IDCANCEL, false},
+        {"enter without a default button",
+         [](QWidget* d) {
+             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QApplication::sendEvent(d, &enter);
+         },
+         IDOK, true},
         {"escape",
          [](QWidget* d) {
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
