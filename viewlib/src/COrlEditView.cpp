@@ -8,6 +8,23 @@
 
 #include <vector>
 
+namespace {
+// A file search for exactly that name: wildcard characters in it are taken as they stand, not as a
+// pattern that could stand for another file.
+bool IsFileNamed(LPCWSTR path) {
+    const CString full(path);
+    const CString name = full.Mid(full.ReverseFind(u'/') + 1);
+    CFileFind finder;
+    BOOL more = finder.FindFile(path);
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.GetFileName() == name)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 IMPLEMENT_DYNCREATE(COrlEditView, CEditView)
 
 BEGIN_MESSAGE_MAP(COrlEditView, CEditView)
@@ -36,8 +53,7 @@ void COrlEditView::OpenFile(CString path) {
 }
 
 CString COrlEditView::ReadTxt(LPCWSTR path) {
-    CFileFind finder;
-    if (!finder.FindFile(path))
+    if (!IsFileNamed(path))
         return CString();
     CFile file(path, CFile::modeRead | CFile::shareDenyNone);
     const ULONGLONG length = file.GetLength();

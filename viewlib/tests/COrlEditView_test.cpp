@@ -112,6 +112,11 @@ TEST_F(EditViewTest, ReadTxtOfAMissingFileIsEmpty) {
     EXPECT_EQ(view->ReadTxt(Path("missing.txt")), CString());
     WriteBytes(dir, "empty.txt", QByteArray());
     EXPECT_EQ(view->ReadTxt(Path("empty.txt")), CString());
+    // A wildcard in the name stands for itself, not for the other files it would match.
+    WriteBytes(dir, "a1.txt", Utf16(u"other"));
+    EXPECT_EQ(view->ReadTxt(Path("a?.txt")), CString());
+    WriteBytes(dir, "a?.txt", Utf16(u"itself"));
+    EXPECT_EQ(view->ReadTxt(Path("a?.txt")), CString(u"itself"));
     EXPECT_EQ(view->FontWR(7), 1);
 }
 
