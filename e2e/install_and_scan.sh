@@ -52,6 +52,7 @@ note "the installed program scans a page"
 start_xvfb
 fresh_home
 export SANE_CONFIG_DIR=${SANE_CONFIG_DIR:-$here/../platform/twscan/tests/sane}
+export LSAN_OPTIONS=suppressions=$here/lsan.supp
 mkdir -p "$(dirname "$TWSCAN_INI")"
 printf '[scan]\ndevice=test\nmode=colour\nresolution=100\nsource=flatbed\n' >"$TWSCAN_INI"
 start_program "$program"

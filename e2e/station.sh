@@ -12,7 +12,7 @@ use_test_scanners() {
   local backends
   backends=$(build_of "$1")/platform/twscan/tests/backends
   export LD_LIBRARY_PATH=${LD_LIBRARY_PATH:-$backends}
-  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../platform/twscan/tests/lsan.supp}
+  export LSAN_OPTIONS=suppressions=$here/lsan.supp
 }
 
 # A screenshot for a check, not kept.
