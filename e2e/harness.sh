@@ -14,6 +14,12 @@ fail() {
 }
 note() { echo "-- $*"; }
 
+# The artefact folder is the caller's: only the files of an earlier run are removed from it.
+fresh_artefacts() {
+  mkdir -p "$ARTEFACTS"
+  rm -f "$ARTEFACTS"/[0-9][0-9]-*.png "$ARTEFACTS"/program.{out,err,stacks} "$ARTEFACTS"/install.log
+}
+
 # wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
 wait_for() {
   local limit=$1 what=$2

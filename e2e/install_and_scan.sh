@@ -8,8 +8,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "$1")
 ARTEFACTS=$(realpath -m "${2:-$PWD/e2e-artefacts/install_and_scan}")
-rm -rf "$ARTEFACTS" && mkdir -p "$ARTEFACTS"
 source "$here/harness.sh"
+fresh_artefacts
 source "$here/station.sh"
 WORK=$(mktemp -d)
 trap cleanup EXIT

@@ -9,8 +9,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 ARTEFACTS=$(realpath -m "${2:-$PWD/e2e-artefacts/operator_session}")
-rm -rf "$ARTEFACTS" && mkdir -p "$ARTEFACTS"
 source "$here/harness.sh"
+fresh_artefacts
 source "$here/station.sh"
 WORK=$(mktemp -d)
 trap cleanup EXIT

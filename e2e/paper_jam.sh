@@ -7,14 +7,15 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 ARTEFACTS=$(realpath -m "${2:-$PWD/e2e-artefacts/paper_jam}")
-rm -rf "$ARTEFACTS" && mkdir -p "$ARTEFACTS"
 source "$here/harness.sh"
+fresh_artefacts
 source "$here/station.sh"
 WORK=$(mktemp -d)
 trap cleanup EXIT
 use_test_scanners "$program"
 found=
-for folder in ${LD_LIBRARY_PATH//:/ }; do [ -e "$folder/libsane-orlfault.so.1" ] && found=1; done
+IFS=: read -ra folders <<<"$LD_LIBRARY_PATH"
+for folder in "${folders[@]}"; do [ -e "$folder/libsane-orlfault.so.1" ] && found=1; done
 [ -n "$found" ] || fail "SANE cannot find the fault backend libsane-orlfault.so.1 in LD_LIBRARY_PATH=$LD_LIBRARY_PATH"
 
 start_xvfb
