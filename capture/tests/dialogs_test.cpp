@@ -1,6 +1,7 @@
 // The work-folder dialog and the About dialog.
 #include "Station.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,33 @@ TEST_F(Dialogs, WorkFolderCancelAndCloseChangeNothing) {
         EXPECT_FALSE(fs::exists(other));
         EXPECT_EQ(Doc()->GetWorkPath(), CString::FromUtf8(DefaultScanFolder().string()));
     }
+}
+
+TEST_F(Dialogs, BrowseStartsAtTheStoredFolderAndPutsThePickIntoTheField) {
+    ASSERT_TRUE(Start());
+    const fs::path stored = Root() / "stored";
+    const fs::path picked = stored / "picked";
+    fs::create_directories(picked);
+    WriteIni(u"PATH", stored.string());
+    QString startedAt;
+    QString field;
+    ModalAnswer answer([&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>()->setText(QStringLiteral("/typed/elsewhere"));
+        ModalAnswer browser([&](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(files, nullptr);
+            startedAt = files->directory().absolutePath();
+            files->selectFile(QString::fromStdString(picked.string()));
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        Button(dialog, QStringLiteral("..."))->click();
+        field = dialog->findChild<QLineEdit*>()->text();
+        Button(dialog, QStringLiteral("取消"))->click();
+    });
+    Command(ID_SET_WORK_FOLDER);
+    EXPECT_EQ(startedAt, QString::fromStdString(stored.string()));
+    EXPECT_EQ(field, QString::fromStdString(picked.string()));
+    EXPECT_EQ(IniValue(u"PATH"), stored.string());
 }
 
 TEST_F(Dialogs, AboutShowsTheTitleWithItsVersion) {
