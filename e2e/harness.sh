@@ -9,7 +9,10 @@ fail() {
   # A sanitizer stops the program with its report; show where it begins.
   [ ! -s "${ARTEFACTS:-}/program.err" ] ||
     grep -m1 -A12 'ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:' "$ARTEFACTS/program.err" >&2 || true
-  [ -z "${ARTEFACTS:-}" ] || shot "failure" >/dev/null 2>&1 || true
+  if [ -n "${ARTEFACTS:-}" ]; then
+    shot "failure" >/dev/null 2>&1 || true
+    [ ! -e "${WORK:-}/xvfb.log" ] || cp "$WORK/xvfb.log" "$ARTEFACTS/"
+  fi
   exit 1
 }
 note() { echo "-- $*"; }
@@ -56,6 +59,7 @@ fresh_home() {
 
 # start_program PROGRAM [ARGS...]: runs PROGRAM in the background; its output goes to the artefacts.
 start_program() {
+  xdpyinfo >/dev/null 2>&1 || fail "the X server $DISPLAY does not answer (see xvfb.log)"
   "$@" >"$ARTEFACTS/program.out" 2>"$ARTEFACTS/program.err" &
   APP_PID=$!
 }
@@ -75,9 +79,16 @@ window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1;
 has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
 
+# A window of the program, or an early end if the program has ended.
+window_or_end() {
+  has_window "$1" && return 0
+  [ -z "${APP_PID:-}" ] || app_running || fail "the program ended (see $ARTEFACTS/program.err)"
+  return 1
+}
+
 # wait_window REGEX: waits for the window and sets WINDOW to its id.
 wait_window() {
-  wait_for "$E2E_TIMEOUT" "a window titled '$1'" has_window "$1"
+  wait_for "$E2E_TIMEOUT" "a window titled '$1'" window_or_end "$1"
   WINDOW=$(window_named "$1")
 }
 

@@ -64,7 +64,9 @@ for n in 00001 00010; do
 done
 [ "$(identify -format '%wx%h %x' "$SCAN_DIR/00010.jpg")" = "472x590 150" ] ||
   fail "00010.jpg: $(identify -format '%wx%h %x %U' "$SCAN_DIR/00010.jpg")"
-pane_has_text 2 || fail "status pane 2 shows no path"
+info10="图像信息:宽度:472,高度:590;色深:彩色图;分辨率:150;本次扫描10页,所用时间:"
+wait_for "$E2E_TIMEOUT" "pane 1 reading $info10" pane_reads 1 "$info10"
+wait_for "$E2E_TIMEOUT" "pane 2 reading the path of 00010.jpg" pane_reads 2 "$SCAN_DIR/00010.jpg"
 fitted=$(page_pixels "$scanned")
 # 80 x 100 mm at 150 dpi, fitted to the view's height: taller than at actual size.
 [ "$fitted" -gt $((472 * 590)) ] || fail "page not fitted to the window ($fitted black pixels)"
@@ -81,6 +83,8 @@ wait_for "$E2E_TIMEOUT" "the strip back at its start" strip_is "$strip_start"
 pane2_before=$(pane_signature 2 "$(shot before-click)")
 click_at $((STRIP_X + 50)) $((VIEW_TOP + 60))
 wait_for "$E2E_TIMEOUT" "pane 2 to show another path" pane_changed 2 "$pane2_before"
+wait_for "$E2E_TIMEOUT" "pane 2 reading the path of 00001.jpg" pane_reads 2 "$SCAN_DIR/00001.jpg"
+pane_reads 2 "$SCAN_DIR/00010.jpg" && fail "pane 2 still reads 00010.jpg ($LAST_PANE_MATCH)"
 first=$(shot first-thumbnail)
 wait_for "$E2E_TIMEOUT" "the first thumbnail framed in red" first_thumb_framed
 

@@ -5,9 +5,11 @@ VIEW_GREY='rgb(212,208,200)'   # background of the page view and the strip
 
 # The build folder of a program built in the tree (<build>/capture/OrlCaptureTool).
 build_of() { dirname "$(dirname "$1")"; }
+RENDER_TEXT=${RENDER_TEXT:-}
 
 # SANE sees the `test` device and the project's fault backend unless the caller chose otherwise.
 use_test_scanners() {
+  RENDER_TEXT=${RENDER_TEXT:-$(build_of "$1")/e2e/e2e_render_text}
   export SANE_CONFIG_DIR=${SANE_CONFIG_DIR:-$here/../platform/twscan/tests/sane}
   local backends
   backends=$(build_of "$1")/platform/twscan/tests/backends
@@ -136,3 +138,24 @@ check_exit() {
 strip_has_red() { [ "$(count_colour "$(peek)" "$STRIP" 'rgb(255,0,0)' 20)" -gt 100 ]; }
 first_thumb_framed() { [ "$(count_colour "$(peek)" "$STRIP_TOP_THUMB" 'rgb(255,0,0)' 20)" -gt 100 ]; }
 page_changed_from() { ! page_is_about "$1"; }
+
+# pane_reads 1|2 TEXT: the status pane begins with TEXT. The text is drawn in the program's own
+# font by e2e_render_text and looked for in a screenshot of the pane; the best match must start at
+# the pane's left and differ little (a wrong digit or word scores about 0.08 and more).
+pane_reads() {
+  local screen_w geometry result score x
+  screen_w=$(identify -format '%w' "$(peek)")
+  geometry="620x20+150+$((VIEW_BOTTOM + 3))"
+  [ "$1" = 2 ] && geometry="$((screen_w - 760))x20+760+$((VIEW_BOTTOM + 3))"
+  [ -x "$RENDER_TEXT" ] || fail "no text renderer at $RENDER_TEXT (build the target e2e_render_text)"
+  "$RENDER_TEXT" "$2" "$WORK/text.png" 2>/dev/null || fail "cannot render: $2"
+  convert "$WORK/text.png" -colorspace Gray -trim +repage -auto-level "$WORK/text-gray.png"
+  convert "$(peek)" -crop "$geometry" +repage -colorspace Gray -auto-level "$WORK/pane-gray.png"
+  result=$(compare -metric RMSE -dissimilarity-threshold 1 -subimage-search "$WORK/pane-gray.png" \
+    "$WORK/text-gray.png" null: 2>&1 | tail -1)
+  # "3312.21 (0.0505411) @ 13,4"
+  score=$(sed -n 's/.*(\([0-9.e-]*\)) @ \([0-9]*\),.*/\1/p' <<<"$result")
+  x=$(sed -n 's/.*) @ \([0-9]*\),.*/\1/p' <<<"$result")
+  LAST_PANE_MATCH="$result"
+  [ -n "$score" ] && [ "$x" -lt 30 ] && awk -v s="$score" 'BEGIN { exit !(s < 0.065) }'
+}
