@@ -4,11 +4,13 @@
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-60}   # seconds for one condition; generous for a loaded machine
 
+exec 9>&2   # the run's own error output, also for failures inside conditions whose output is hidden
+
 fail() {
-  echo "FAIL: $*" >&2
+  echo "FAIL: $*" >&9
   # A sanitizer stops the program with its report; show where it begins.
   [ ! -s "${ARTEFACTS:-}/program.err" ] ||
-    grep -m1 -A12 'ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:' "$ARTEFACTS/program.err" >&2 || true
+    grep -m1 -A12 'ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:' "$ARTEFACTS/program.err" >&9 || true
   if [ -n "${ARTEFACTS:-}" ]; then
     shot "failure" >/dev/null 2>&1 || true
     [ ! -e "${WORK:-}/xvfb.log" ] || cp "$WORK/xvfb.log" "$ARTEFACTS/"

@@ -33,7 +33,9 @@ find_layout "$(shot empty-station)"
 note "scan (Ctrl+S) into a jam after three pages"
 keys_to '^Tolvane$' ctrl+s
 wait_for "$E2E_TIMEOUT" "the notice about the jam" has_window '^Scanner$'
-wait_for "$E2E_TIMEOUT" "the information line" pane_has_text 1
+info3="图像信息:宽度:100,高度:100;色深:灰度图;分辨率:100;本次扫描3页,所用时间:"
+wait_for "$E2E_TIMEOUT" "pane 1 reading $info3" pane_reads 1 "$info3"
+! pane_reads 1 "${info3/3页/4页}" || fail "pane 1 matches a wrong page count too ($LAST_PANE_MATCH)"
 jammed=$(shot jam-notice)
 pages=$(cd "$SCAN_DIR" && ls)
 [ "$pages" = "$(printf '%05d.jpg\n' 1 2 3)" ] || fail "page files after the jam: $pages"
