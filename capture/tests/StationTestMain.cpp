@@ -6,6 +6,16 @@
 
 #include <gtest/gtest.h>
 
+// Sanitizer builds read these. SANE's "test" backend exits its reader thread without freeing its
+// buffer when a page is cancelled; Qt is not built with ThreadSanitizer, so its own
+// synchronisation is invisible to it.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libsane-test.so\n";
+}
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() {
+    return "race:libQt6Core.so\nrace:libQt6Gui.so\nmutex:libQt6Core.so\n";
+}
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM",
