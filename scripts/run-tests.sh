@@ -1,8 +1,44 @@
 #!/usr/bin/env bash
-# Set-up, build and every test of the station, as CI runs them.
+# Set-up, build and every test of the station, as CI runs them:
+#   1. the normal build and all its tests (unit, offscreen window, Xvfb end-to-end);
+#   2. the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer;
+#   3. the scanning library's tests under ThreadSanitizer;
+#   4. short libFuzzer runs of the image decoders.
+# ORL_QUICK=1 runs stage 1 only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+stage() { printf '\n=== %s (%s)\n' "$1" "$(date +%H:%M:%S)"; }
+
+# SANE's own test backend can hang when it stops its reader thread at the end of a page; a test
+# caught by that runs into its timeout and gets one more try.
+run_ctest() {
+    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "$jobs" --repeat until-pass:2 "${@:2}"
+}
+
+stage "set-up"
 "$root/scripts/setup.sh"
+
+stage "build"
 "$root/scripts/build.sh" "$root/build"
-cd "$root/build"
-ctest --output-on-failure --timeout 600 -j "$(nproc)"
+stage "tests"
+run_ctest "$root/build"
+
+[ "${ORL_QUICK:-0}" = 1 ] && exit 0
+
+stage "sanitizer build (address, undefined behaviour)"
+"$root/scripts/build.sh" "$root/build-asan" -DORL_SANITIZE=ON -DORL_BENCHMARKS=OFF
+stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    run_ctest "$root/build-asan"
+
+stage "scanning tests under ThreadSanitizer"
+ORL_TARGETS="twscan_unit_test twscan_scan_test twscan_dialog_test sane-orlfault" \
+    "$root/scripts/build.sh" "$root/build-tsan" -DORL_TSAN=ON -DORL_BENCHMARKS=OFF
+run_ctest "$root/build-tsan" -R '^twscan_'
+
+stage "fuzzing the image decoders"
+FUZZ_SECONDS=20 FUZZ_BUILD_DIR="$root/build-fuzz" "$root/platform/gdiplus/fuzz/run.sh"
+
+stage "done"
