@@ -89,7 +89,9 @@ TEST_F(Dialogs, BrowseStartsAtTheStoredFolderAndPutsThePickIntoTheField) {
             auto* files = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(files, nullptr);
             startedAt = files->directory().absolutePath();
-            files->selectFile(QString::fromStdString(picked.string()));
+            // Opening the folder is what a pick by path does; selecting the entry would wait on the
+            // dialog's file list, which fills in the background.
+            files->setDirectory(QString::fromStdString(picked.string()));
             QMetaObject::invokeMethod(files, "accept");
         });
         Button(dialog, QStringLiteral("..."))->click();
