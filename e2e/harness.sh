@@ -36,16 +36,28 @@ wait_for() {
   done
 }
 
-# Starts Xvfb on a free display number (Xvfb picks it and reports it on fd 3).
+# A display number is free when no server holds its lock file or listens on its socket; a server that
+# is still going away may keep its abstract socket after its lock file is gone.
+display_free() {
+  [ ! -e "/tmp/.X$1-lock" ] && [ ! -e "/tmp/.X11-unix/X$1" ] && ! grep -q "/tmp/.X11-unix/X$1\$" /proc/net/unix
+}
+
+# Starts Xvfb on a free display number from 100 up, clear of the displays people and other tests use.
 start_xvfb() {
-  local fifo=$WORK/displayfd
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
   local number
-  read -r -t 30 number <"$fifo" || fail "Xvfb did not start (see $WORK/xvfb.log)"
-  export DISPLAY=:$number
-  wait_for 30 "the X server to answer" xdpyinfo
+  for number in $(seq 100 199); do
+    display_free "$number" || continue
+    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=:$number
+    local end=$((SECONDS + 30))
+    while kill -0 "$XVFB_PID" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      sleep 0.2
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+  done
+  fail "Xvfb did not start (see $WORK/xvfb.log)"
 }
 
 # Fresh home for one run: the class library's settings, the scanning library's settings and the
