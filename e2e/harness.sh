@@ -25,6 +25,13 @@ fresh_artefacts() {
   rm -f "$ARTEFACTS"/[0-9][0-9]-*.png "$ARTEFACTS"/program.{out,err,stacks} "$ARTEFACTS"/install.log
 }
 
+# Every run: fresh artefacts, a scratch folder of its own, and everything it started ended on exit.
+begin_run() {
+  fresh_artefacts
+  WORK=$(mktemp -d)
+  trap cleanup EXIT
+}
+
 # wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
 wait_for() {
   local limit=$1 what=$2

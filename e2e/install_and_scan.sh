@@ -9,10 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "$1")
 ARTEFACTS=$(realpath -m "${2:-$PWD/e2e-artefacts/install_and_scan}")
 source "$here/harness.sh"
-fresh_artefacts
 source "$here/station.sh"
-WORK=$(mktemp -d)
-trap cleanup EXIT
+begin_run
 
 prefix=$WORK/prefix
 note "cmake --install into $prefix"

@@ -10,10 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 ARTEFACTS=$(realpath -m "${2:-$PWD/e2e-artefacts/operator_session}")
 source "$here/harness.sh"
-fresh_artefacts
 source "$here/station.sh"
-WORK=$(mktemp -d)
-trap cleanup EXIT
+begin_run
 use_test_scanners "$program"
 
 start_xvfb
