@@ -85,7 +85,7 @@ void Prepare(const fs::path& root) {
     std::ofstream(root / "sane" / "dll.conf") << "test\n";
     std::ofstream(root / "config" / "twscan" / "twscan.ini")
         << "[scan]\ndevice=test\nmode=colour\nresolution=300\nsource=feeder\nleft=0\ntop=0\nwidth=200\n"
-           "height=200\n[device-options]\ntest-picture=Color pattern\n";
+           "height=200\n[test]\ntest-picture=Color pattern\n";
     setenv("HOME", (root / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     setenv("SANE_CONFIG_DIR", (root / "sane").c_str(), 1);

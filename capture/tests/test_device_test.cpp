@@ -22,7 +22,7 @@ protected:
         fs::create_directories(Root() / "config" / "twscan");
         std::ofstream(Root() / "config" / "twscan" / "twscan.ini")
             << "[scan]\ndevice=test\n"
-            << scan << "\n[device-options]\ntest-picture=Color pattern\n";
+            << scan << "\n[test]\ntest-picture=Color pattern\n";
     }
 };
 

@@ -49,7 +49,7 @@ void writeSettings(const fs::path& configHome, const Mode& mode, const std::stri
     std::ofstream(configHome / "twscan" / "twscan.ini")
         << "[scan]\ndevice=test:0\nmode=" << mode.ourMode
         << "\nresolution=300\nsource=feeder\nleft=0\ntop=0\nwidth=200\nheight=200\n"
-           "[device-options]\ntest-picture="
+           "[test:0]\ntest-picture="
         << picture
         << "\nread-return-value=Default\n"
            "three-pass=false\nhand-scanner=false\n";

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -34,13 +33,31 @@ std::optional<std::string> pick(const std::vector<std::string>& choices, const c
     return std::nullopt;
 }
 
-bool isFeederName(const std::string& s) {
-    return containsText(s, "feeder") || containsText(s, "adf") || containsText(s, "automatic") ||
-           containsText(s, "duplex");
+// What kind of paper source a backend's name for it stands for: "ADF Duplex" and "Duplex" take both
+// sides, "ADF Front", "Automatic Document Feeder" one side, "Flatbed" and "Normal" the glass.
+std::optional<PaperSource> sourceKind(const std::string& s) {
+    if (containsText(s, "duplex"))
+        return PaperSource::Duplex;
+    if (containsText(s, "feeder") || containsText(s, "adf") || containsText(s, "automatic"))
+        return PaperSource::Feeder;
+    if (containsText(s, "flatbed") || containsText(s, "normal"))
+        return PaperSource::Flatbed;
+    return std::nullopt;
 }
 
-bool isFlatbedName(const std::string& s) {
-    return containsText(s, "flatbed") || containsText(s, "normal");
+// The device's name for a kind of source. A feeder that scans only the back ("ADF Back") is taken
+// only when the device has no other one-sided feeder.
+std::optional<std::string> sourceChoice(const std::vector<std::string>& choices, PaperSource kind) {
+    std::optional<std::string> backOnly;
+    for (const std::string& c : choices) {
+        if (sourceKind(c) != kind)
+            continue;
+        if (!containsText(c, "back"))
+            return c;
+        if (!backOnly)
+            backOnly = c;
+    }
+    return backOnly;
 }
 
 double nearest(const std::vector<double>& list, double value) {
@@ -92,10 +109,9 @@ std::vector<PaperSource> DeviceOptions::sources() const {
     if (!o || !o->settable())
         return result;
     const auto choices = o->stringChoices();
-    if (std::any_of(choices.begin(), choices.end(), isFlatbedName))
-        result.push_back(PaperSource::Flatbed);
-    if (std::any_of(choices.begin(), choices.end(), isFeederName))
-        result.push_back(PaperSource::Feeder);
+    for (PaperSource kind : {PaperSource::Flatbed, PaperSource::Feeder, PaperSource::Duplex})
+        if (sourceChoice(choices, kind))
+            result.push_back(kind);
     return result;
 }
 
@@ -151,7 +167,6 @@ void DeviceOptions::apply(const ScanSettings& settings) {
         applyResolution(*settings.resolution);
     if (settings.area)
         applyArea(*settings.area);
-    applyDeviceOptions(settings.deviceOptions);
 }
 
 bool DeviceOptions::applyMode(ColourMode mode) {
@@ -177,11 +192,8 @@ void DeviceOptions::applySource(PaperSource source) {
     auto o = m_device.option(SANE_NAME_SCAN_SOURCE);
     if (!o)
         return;
-    for (const std::string& c : o->stringChoices())
-        if (source == PaperSource::Feeder ? isFeederName(c) : isFlatbedName(c)) {
-            m_device.setText(SANE_NAME_SCAN_SOURCE, c);
-            return;
-        }
+    if (auto value = sourceChoice(o->stringChoices(), source))
+        m_device.setText(SANE_NAME_SCAN_SOURCE, *value);
 }
 
 void DeviceOptions::applyArea(const ScanArea& area) {
@@ -194,36 +206,6 @@ void DeviceOptions::applyArea(const ScanArea& area) {
     m_device.setNumber(SANE_NAME_SCAN_TL_Y, top);
     m_device.setNumber(SANE_NAME_SCAN_BR_X, std::min(left + area.width, limit->width));
     m_device.setNumber(SANE_NAME_SCAN_BR_Y, std::min(top + area.height, limit->height));
-}
-
-bool DeviceOptions::setOptionFromText(const std::string& name, const std::string& value) {
-    auto o = m_device.option(name);
-    if (!o || !o->settable())
-        return false;
-    switch (o->descriptor->type) {
-    case SANE_TYPE_BOOL:
-        return m_device.setBool(name, sameText(value, "true") || sameText(value, "yes") || value == "1");
-    case SANE_TYPE_INT:
-    case SANE_TYPE_FIXED: {
-        char* end = nullptr;
-        const double d = std::strtod(value.c_str(), &end);
-        return end != value.c_str() && std::isfinite(d) && m_device.setNumber(name, d);
-    }
-    case SANE_TYPE_STRING:
-        return m_device.setText(name, value);
-    default:
-        return false;
-    }
-}
-
-void DeviceOptions::applyDeviceOptions(const std::vector<std::pair<std::string, std::string>>& options) {
-    // An option may only become settable once another one is set: a second pass catches those.
-    std::vector<std::pair<std::string, std::string>> pending;
-    for (const auto& [name, value] : options)
-        if (!setOptionFromText(name, value))
-            pending.emplace_back(name, value);
-    for (const auto& [name, value] : pending)
-        setOptionFromText(name, value);
 }
 
 ColourMode DeviceOptions::mode() const {
@@ -243,7 +225,7 @@ double DeviceOptions::resolution() const {
 
 PaperSource DeviceOptions::source() const {
     auto value = m_device.text(SANE_NAME_SCAN_SOURCE);
-    return value && isFeederName(*value) ? PaperSource::Feeder : PaperSource::Flatbed;
+    return value ? sourceKind(*value).value_or(PaperSource::Flatbed) : PaperSource::Flatbed;
 }
 
 std::optional<ScanArea> DeviceOptions::area() const {

@@ -26,6 +26,7 @@ public:
     std::optional<ScanArea> maximumArea() const;
     bool offersSettings() const;
 
+    // The four common settings; the device's further options are StoredOptions'.
     void apply(const ScanSettings& settings);
 
     // The device's current state in our terms.
@@ -39,8 +40,6 @@ private:
     void applyResolution(double dpi);
     void applySource(PaperSource source);
     void applyArea(const ScanArea& area);
-    void applyDeviceOptions(const std::vector<std::pair<std::string, std::string>>& options);
-    bool setOptionFromText(const std::string& name, const std::string& value);
     std::optional<std::string> modeValue(ColourMode mode) const;
     bool depthOffered(int depth) const;
 

@@ -5,6 +5,7 @@
 #include "OperatorNotice.h"
 #include "PageName.h"
 #include "SettingsStore.h"
+#include "StoredOptions.h"
 #include "TiffPageWriter.h"
 #include "twscan/twscan.h"
 
@@ -38,6 +39,30 @@ int bitsOf(ColourMode mode) {
     return 0;
 }
 
+const char* skipReasonText(SkippedOption::Reason reason) {
+    switch (reason) {
+    case SkippedOption::Reason::NoSuchOption:
+        return "the scanner has no such setting";
+    case SkippedOption::Reason::Refused:
+        return "the scanner does not take this value";
+    case SkippedOption::Reason::CommonSetting:
+        return "set under [scan]";
+    }
+    return "";
+}
+
+int sourceCode(PaperSource source) {
+    switch (source) {
+    case PaperSource::Flatbed:
+        return TWSCAN_SOURCE_FLATBED;
+    case PaperSource::Feeder:
+        return TWSCAN_SOURCE_FEEDER;
+    case PaperSource::Duplex:
+        return TWSCAN_SOURCE_DUPLEX;
+    }
+    return TWSCAN_SOURCE_FLATBED;
+}
+
 } // namespace
 
 ScanSession& ScanSession::instance() {
@@ -66,12 +91,28 @@ std::unique_ptr<SaneDevice> ScanSession::openDevice() {
     }
     DeviceOptions options(*device);
     options.apply(settings);
+    reportSkipped(choice.name, StoredOptions::apply(*device, SettingsStore::deviceOptions(choice.name)));
     m_mode = options.mode();
     m_source = options.source();
     m_area = options.area();
     const double dpi = options.resolution();
     m_format = PageFormat{m_mode == ColourMode::BlackWhite, dpi, dpi};
     return device;
+}
+
+void ScanSession::reportSkipped(const std::string& device, const std::vector<SkippedOption>& skipped) {
+    std::string list;
+    for (const SkippedOption& option : skipped) {
+        // A file that stays as it is would otherwise repeat the same note before every scan.
+        const std::string entry = option.name + "=" + option.value;
+        if (!m_reportedSkips.insert(device + "\n" + entry).second)
+            continue;
+        list += "\n" + entry + " (" + skipReasonText(option.reason) + ")";
+    }
+    if (!list.empty())
+        postOperatorNotice(("Some stored settings of the scanner \"" + device +
+                            "\" were skipped; the scan goes on without them:" + list)
+                               .c_str());
 }
 
 bool ScanSession::start() {
@@ -125,7 +166,7 @@ bool ScanSession::fillInfo(unsigned char* block) {
     putInt(block, 8, bitsOf(m_mode));
     putInt(block, 12, std::lround(m_format.xDpi));
     putInt(block, 16, std::lround(m_format.yDpi));
-    putInt(block, 20, m_source == PaperSource::Feeder ? TWSCAN_SOURCE_FEEDER : TWSCAN_SOURCE_FLATBED);
+    putInt(block, 20, sourceCode(m_source));
     if (m_area) {
         putInt(block, 24, std::lround(m_area->left * 100));
         putInt(block, 28, std::lround(m_area->top * 100));

@@ -6,11 +6,15 @@
 #include "PageScanner.h"
 #include "SaneDevice.h"
 #include "ScanSettings.h"
+#include "StoredOptions.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace twscan {
 
@@ -32,6 +36,8 @@ private:
     void takeDevice(std::unique_ptr<SaneDevice> device);
     void closeDevice();
     void cancelRunningPage();
+    // One note for the stored options skipped now that were not reported before in this process.
+    void reportSkipped(const std::string& device, const std::vector<SkippedOption>& skipped);
 
     std::mutex m_mutex; // one call at a time on the device
     std::unique_ptr<SaneDevice> m_device;
@@ -41,6 +47,7 @@ private:
     std::optional<ScanArea> m_area;
     bool m_pageStarted = false; // a feeder page was started by havePaper
     bool m_paperLeft = false;
+    std::set<std::string> m_reportedSkips;
 
     // Cancelling must not wait for the page being read, so it has its own lock and flag.
     std::mutex m_cancelMutex;

@@ -9,7 +9,8 @@
 namespace twscan {
 
 enum class ColourMode { BlackWhite, Grey, Colour };
-enum class PaperSource { Flatbed, Feeder };
+// Duplex: both sides of each sheet from the feeder, front then back, each a page of its own.
+enum class PaperSource { Flatbed, Feeder, Duplex };
 
 // Millimetres from the top-left corner of the device's scan area.
 struct ScanArea {
@@ -25,7 +26,7 @@ struct ScanSettings {
     std::optional<double> resolution; // dots per inch
     std::optional<PaperSource> source;
     std::optional<ScanArea> area; // absent: the device's own default area
-    // Further device options by SANE name, applied as they stand (tests use them to provoke faults).
+    // The device's further options by SANE name, values in scanimage's text form, in file order.
     std::vector<std::pair<std::string, std::string>> deviceOptions;
 };
 

@@ -129,7 +129,9 @@ void SettingsDialog::addSources(const DeviceOptions& options) {
     m_source = new QComboBox(this);
     m_source->setObjectName(QStringLiteral("source"));
     for (PaperSource source : sources)
-        m_source->addItem(source == PaperSource::Flatbed ? tr("Flatbed") : tr("Document feeder"),
+        m_source->addItem(source == PaperSource::Flatbed  ? tr("Flatbed")
+                          : source == PaperSource::Feeder ? tr("Document feeder")
+                                                          : tr("Document feeder, both sides"),
                           static_cast<int>(source));
     selectData(m_source, static_cast<int>(options.source()));
     m_form->addRow(tr("Paper source:"), m_source);

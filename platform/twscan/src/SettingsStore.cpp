@@ -1,43 +1,60 @@
 #include "SettingsStore.h"
 
-#include <QSettings>
-#include <QString>
-
+#include <cmath>
 #include <cstdlib>
+#include <strings.h>
 
 namespace twscan {
 
 namespace {
 
+constexpr const char* kScan = "scan";
 const char* const kModeNames[] = {"bw", "grey", "colour"};
-const char* const kSourceNames[] = {"flatbed", "feeder"};
+const char* const kSourceNames[] = {"flatbed", "feeder", "duplex"};
 
 template <typename Enum, size_t N>
-std::optional<Enum> parseName(const QVariant& v, const char* const (&names)[N]) {
-    const QString s = v.toString().trimmed().toLower();
+std::optional<Enum> parseName(const std::optional<std::string>& v, const char* const (&names)[N]) {
+    if (!v)
+        return std::nullopt;
     for (size_t i = 0; i < N; ++i)
-        if (s == QLatin1String(names[i]))
+        if (strcasecmp(v->c_str(), names[i]) == 0)
             return static_cast<Enum>(i);
     return std::nullopt;
 }
 
 // A positive finite number, or nothing: a broken file must not reach the device as garbage.
-std::optional<double> parseNumber(const QVariant& v, bool allowZero) {
-    bool ok = false;
-    const double d = v.toString().toDouble(&ok);
-    if (!ok || !(d >= 0) || d > 1e6 || (!allowZero && d == 0))
+std::optional<double> parseNumber(const std::optional<std::string>& v, bool allowZero) {
+    if (!v || v->empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const double d = std::strtod(v->c_str(), &end);
+    if (*end != '\0' || !(d >= 0) || d > 1e6 || (!allowZero && d == 0))
         return std::nullopt;
     return d;
 }
 
-std::optional<ScanArea> parseArea(const QSettings& s) {
-    auto left = parseNumber(s.value("scan/left", "0"), true);
-    auto top = parseNumber(s.value("scan/top", "0"), true);
-    auto width = parseNumber(s.value("scan/width"), false);
-    auto height = parseNumber(s.value("scan/height"), false);
+std::optional<ScanArea> parseArea(const SettingsFile& file) {
+    auto left = parseNumber(file.value(kScan, "left").value_or("0"), true);
+    auto top = parseNumber(file.value(kScan, "top").value_or("0"), true);
+    auto width = parseNumber(file.value(kScan, "width"), false);
+    auto height = parseNumber(file.value(kScan, "height"), false);
     if (!left || !top || !width || !height)
         return std::nullopt;
     return ScanArea{*left, *top, *width, *height};
+}
+
+std::string numberText(double d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", d);
+    return text;
+}
+
+template <typename T, typename ToText>
+void put(SettingsFile& file, const char* key, const std::optional<T>& value, ToText toText) {
+    if (value)
+        file.setValue(kScan, key, toText(*value));
+    else
+        file.removeKey(kScan, key);
 }
 
 } // namespace
@@ -55,39 +72,29 @@ std::string SettingsStore::filePath() {
 }
 
 ScanSettings SettingsStore::load() {
-    QSettings file(QString::fromStdString(filePath()), QSettings::IniFormat);
+    const SettingsFile file = SettingsFile::load(filePath());
     ScanSettings s;
-    s.device = file.value("scan/device").toString().toStdString();
-    s.mode = parseName<ColourMode>(file.value("scan/mode"), kModeNames);
-    s.resolution = parseNumber(file.value("scan/resolution"), false);
-    s.source = parseName<PaperSource>(file.value("scan/source"), kSourceNames);
+    s.device = file.value(kScan, "device").value_or("");
+    s.mode = parseName<ColourMode>(file.value(kScan, "mode"), kModeNames);
+    s.resolution = parseNumber(file.value(kScan, "resolution"), false);
+    s.source = parseName<PaperSource>(file.value(kScan, "source"), kSourceNames);
     s.area = parseArea(file);
-    file.beginGroup("device-options");
-    for (const QString& key : file.childKeys())
-        s.deviceOptions.emplace_back(key.toStdString(), file.value(key).toString().toStdString());
-    file.endGroup();
+    if (const std::string device = chosenDevice(s); !device.empty())
+        s.deviceOptions = file.entries(device);
     return s;
 }
 
 bool SettingsStore::save(const ScanSettings& s) {
-    QSettings file(QString::fromStdString(filePath()), QSettings::IniFormat);
-    auto put = [&file](const char* key, const auto& value, auto&& toVariant) {
-        if (value)
-            file.setValue(key, toVariant(*value));
-        else
-            file.remove(key);
-    };
-    file.setValue("scan/device", QString::fromStdString(s.device));
-    put("scan/mode", s.mode, [](ColourMode m) { return QString(kModeNames[static_cast<int>(m)]); });
-    put("scan/resolution", s.resolution, [](double d) { return QString::number(d); });
-    put("scan/source", s.source, [](PaperSource p) { return QString(kSourceNames[static_cast<int>(p)]); });
-    const std::optional<ScanArea> area = s.area;
-    put("scan/left", area, [](const ScanArea& a) { return QString::number(a.left); });
-    put("scan/top", area, [](const ScanArea& a) { return QString::number(a.top); });
-    put("scan/width", area, [](const ScanArea& a) { return QString::number(a.width); });
-    put("scan/height", area, [](const ScanArea& a) { return QString::number(a.height); });
-    file.sync();
-    return file.status() == QSettings::NoError;
+    SettingsFile file = SettingsFile::load(filePath());
+    file.setValue(kScan, "device", s.device);
+    put(file, "mode", s.mode, [](ColourMode m) { return kModeNames[static_cast<int>(m)]; });
+    put(file, "resolution", s.resolution, numberText);
+    put(file, "source", s.source, [](PaperSource p) { return kSourceNames[static_cast<int>(p)]; });
+    put(file, "left", s.area, [](const ScanArea& a) { return numberText(a.left); });
+    put(file, "top", s.area, [](const ScanArea& a) { return numberText(a.top); });
+    put(file, "width", s.area, [](const ScanArea& a) { return numberText(a.width); });
+    put(file, "height", s.area, [](const ScanArea& a) { return numberText(a.height); });
+    return file.save(filePath());
 }
 
 std::string SettingsStore::chosenDevice(const ScanSettings& settings) {
@@ -95,6 +102,18 @@ std::string SettingsStore::chosenDevice(const ScanSettings& settings) {
     if (env && *env)
         return env;
     return settings.device;
+}
+
+SettingsEntries SettingsStore::deviceOptions(const std::string& device) {
+    return SettingsFile::load(filePath()).entries(device);
+}
+
+bool SettingsStore::saveDeviceOptions(const std::string& device, const SettingsEntries& options) {
+    if (device.empty() || device == kScan)
+        return false;
+    SettingsFile file = SettingsFile::load(filePath());
+    file.replaceSection(device, options);
+    return file.save(filePath());
 }
 
 } // namespace twscan

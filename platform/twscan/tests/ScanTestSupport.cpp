@@ -113,7 +113,7 @@ std::string testDeviceSettings(const std::string& scan, const std::string& devic
                     {"test-picture", "Solid black"}, {"read-return-value", "Default"},
                     {"read-limit", "false"},         {"read-delay", "false"}};
     mergeLines(options, deviceOptions);
-    return sectionText("scan", scanSection) + sectionText("device-options", options);
+    return sectionText("scan", scanSection) + sectionText(scanSection["device"].c_str(), options);
 }
 
 std::string fileContents(const std::string& path) {

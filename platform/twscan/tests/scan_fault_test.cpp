@@ -1,4 +1,5 @@
 // Faults after good pages, from the project's own fault-injecting SANE backend "orlfault".
+#include "FaultBackend.h"
 #include "NoticeWatch.h"
 #include "ScanRun.h"
 
@@ -10,30 +11,6 @@
 using namespace twscan::test;
 
 namespace {
-
-// Sets the fault backend's environment for one test and clears it afterwards.
-class FaultEnvironment {
-public:
-    FaultEnvironment(const char* fault, const char* at = "read", int goodPages = 3) {
-        setenv("ORLFAULT_FAULT", fault, 1);
-        setenv("ORLFAULT_AT", at, 1);
-        setenv("ORLFAULT_PAGES", std::to_string(goodPages).c_str(), 1);
-    }
-    ~FaultEnvironment() {
-        for (const char* name : {"ORLFAULT_FAULT", "ORLFAULT_AT", "ORLFAULT_PAGES", "ORLFAULT_ABSENT"})
-            unsetenv(name);
-    }
-};
-
-// The backend's byte at offset i of a page is i * 7 (mod 256).
-bool hasBackendPattern(const TiffPage& page) {
-    std::size_t offset = 0;
-    for (const auto& row : page.rows)
-        for (std::uint8_t byte : row)
-            if (byte != static_cast<std::uint8_t>(offset++ * 7))
-                return false;
-    return true;
-}
 
 const std::string kFeederSettings = "[scan]\ndevice=orlfault:0\nmode=colour\nsource=feeder\nresolution=60\n";
 

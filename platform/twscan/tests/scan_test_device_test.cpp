@@ -1,4 +1,5 @@
 // Scans from SANE's virtual "test" device through the library's C interface.
+#include "NoticeWatch.h"
 #include "ScanRun.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,36 @@ TEST(TestDeviceScan, InformationBlockDescribesTheOpenScan) {
     EXPECT_EQ(at(32), 6000);
     EXPECT_EQ(at(36), 8000);
     EXPECT_STREQ(reinterpret_cast<const char*>(info + TWSCAN_INFO_DEVICE_OFFSET), "test:0");
+}
+
+// Pixels whose red, green and blue differ: a coloured page rather than a grey or black one.
+std::size_t colouredPixels(const TiffPage& page) {
+    std::size_t count = 0;
+    for (const auto& row : page.rows)
+        for (std::size_t x = 0; x + 2 < row.size(); x += 3)
+            count += row[x] != row[x + 1] || row[x + 1] != row[x + 2];
+    return count;
+}
+
+// The device's own section of the settings file reaches the scan; what the device does not take is
+// skipped with one note, and the same file does not repeat the note at the next scan.
+TEST(TestDeviceScan, StoredOptionsReachTheScanAndRefusedOnesAreReportedOnce) {
+    ScratchFolder folder;
+    folder.writeSettings(settings("mode=colour\nresolution=30\nwidth=40\nheight=40",
+                                  "test-picture=Color pattern\nno-such-option=1\nppl-loss=500"));
+    takeNotices();
+    ASSERT_EQ(runScan(folder).pages, 1);
+    const QStringList notices = takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains("no-such-option=1")) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains("ppl-loss=500")) << notices[0].toStdString();
+    EXPECT_FALSE(notices[0].contains("test-picture")) << notices[0].toStdString();
+    const TiffPage page = readTiffPage(folder.pagePath(1));
+    ASSERT_TRUE(page.ok);
+    EXPECT_GT(colouredPixels(page), page.width * page.height / 4);
+
+    EXPECT_EQ(runScan(folder, 2).pages, 1);
+    EXPECT_TRUE(takeNotices().isEmpty());
 }
 
 struct FormatCase {

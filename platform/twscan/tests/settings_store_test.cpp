@@ -12,7 +12,7 @@ using namespace twscan::test;
 
 TEST(SettingsStore, SavedSettingsComeBackAndKeepTheDeviceOptions) {
     ScratchFolder folder;
-    folder.writeSettings("[device-options]\ntest-picture=Grid\n");
+    folder.writeSettings("[net:host:epson2:libusb:001:004]\n; set by the administrator\ntest-picture=Grid\n");
     ScanSettings s;
     s.device = "net:host:epson2:libusb:001:004";
     s.mode = ColourMode::Grey;
@@ -28,8 +28,42 @@ TEST(SettingsStore, SavedSettingsComeBackAndKeepTheDeviceOptions) {
     ASSERT_TRUE(back.area);
     EXPECT_EQ(back.area->left, 1.5);
     EXPECT_EQ(back.area->height, 148);
-    ASSERT_EQ(back.deviceOptions.size(), 1u);
-    EXPECT_EQ(back.deviceOptions[0].second, "Grid");
+    EXPECT_EQ(back.deviceOptions, (SettingsEntries{{"test-picture", "Grid"}}));
+    EXPECT_NE(fileContents(SettingsStore::filePath()).find("; set by the administrator"), std::string::npos);
+}
+
+// Each device has its own section; the scanner dialog's "load, change the device, save" must not carry
+// one device's options over to another.
+TEST(SettingsStore, DeviceOptionsBelongToTheirDevice) {
+    ScratchFolder folder;
+    folder.writeSettings("[scan]\ndevice=test:0\n[test:0]\ntest-picture=Color pattern\n"
+                         "[escl:http://10.0.0.5:80]\nresolution=300\n");
+    ScanSettings s = SettingsStore::load();
+    EXPECT_EQ(s.deviceOptions, (SettingsEntries{{"test-picture", "Color pattern"}}));
+    s.device = "escl:http://10.0.0.5:80";
+    ASSERT_TRUE(SettingsStore::save(s));
+    EXPECT_EQ(SettingsStore::load().deviceOptions, (SettingsEntries{{"resolution", "300"}}));
+    EXPECT_EQ(SettingsStore::deviceOptions("test:0"), (SettingsEntries{{"test-picture", "Color pattern"}}));
+
+    ASSERT_TRUE(SettingsStore::saveDeviceOptions("test:0", {{"brightness", "10"}, {"test-picture", "Grid"}}));
+    EXPECT_EQ(SettingsStore::deviceOptions("test:0"),
+              (SettingsEntries{{"brightness", "10"}, {"test-picture", "Grid"}}));
+    EXPECT_EQ(SettingsStore::load().device, "escl:http://10.0.0.5:80");
+    const std::string text = fileContents(SettingsStore::filePath());
+    EXPECT_NE(text.find("[test:0]\n"), std::string::npos) << text;
+}
+
+TEST(SettingsStore, EverySourceIsStoredByItsName) {
+    for (PaperSource source : {PaperSource::Flatbed, PaperSource::Feeder, PaperSource::Duplex}) {
+        ScratchFolder folder;
+        ScanSettings s;
+        s.source = source;
+        ASSERT_TRUE(SettingsStore::save(s));
+        EXPECT_EQ(SettingsStore::load().source, source);
+    }
+    ScratchFolder folder;
+    folder.writeSettings("[scan]\nsource=duplex\n");
+    EXPECT_EQ(SettingsStore::load().source, PaperSource::Duplex);
 }
 
 // A broken file gives no setting rather than a wrong one: the device keeps its own value.

@@ -28,7 +28,7 @@ enum {
 //   offset  8  bits per pixel of the written pages: 1, 8 or 24
 //   offset 12  horizontal resolution, dots per inch
 //   offset 16  vertical resolution, dots per inch
-//   offset 20  paper source: 0 flatbed, 1 document feeder
+//   offset 20  paper source: 0 flatbed, 1 document feeder, 2 feeder with both sides (duplex)
 //   offset 24  scan area left, top, right, bottom in hundredths of a millimetre (four integers;
 //              right and bottom are 0 when the device has no area options)
 //   offset 40  SANE device name, UTF-8, NUL-terminated, cut to 35 bytes
@@ -40,6 +40,7 @@ enum {
     TWSCAN_KIND_COLOUR = 2,
     TWSCAN_SOURCE_FLATBED = 0,
     TWSCAN_SOURCE_FEEDER = 1,
+    TWSCAN_SOURCE_DUPLEX = 2,
     TWSCAN_INFO_DEVICE_OFFSET = 40,
     TWSCAN_INFO_DEVICE_BYTES = 36
 };
@@ -69,7 +70,8 @@ TWSCAN_API int TwainGetDSInfo(void* info);
 // terminator or is not valid UTF-8 (then nothing is written).
 TWSCAN_API int TwainScanImage(void* record);
 
-// Nonzero while another page can be requested (document feeder); 0 after a flatbed page.
+// Nonzero while another page can be requested (document feeder; with both sides, the back of a sheet
+// is the page after its front); 0 after a flatbed page.
 TWSCAN_API int TwainHavePaper(void);
 
 // Milliseconds spent writing the last page file.

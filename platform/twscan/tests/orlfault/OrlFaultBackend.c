@@ -3,7 +3,8 @@
  * dll.conf of SANE_CONFIG_DIR lists "orlfault".
  *
  * Read from the environment at every sane_open (so one process can run several cases):
- *   ORLFAULT_PAGES   good pages before the fault (default 3)
+ *   ORLFAULT_PAGES   good pages before the fault (default 3); with the source "ADF Duplex" every sheet
+ *                    gives two pages, its front and then its back, so page 4 is the back of sheet 2
  *   ORLFAULT_FAULT   none   the feeder is empty after the good pages (SANE_STATUS_NO_DOCS)
  *                    jam    SANE_STATUS_JAMMED
  *                    cover  SANE_STATUS_COVER_OPEN
@@ -14,8 +15,10 @@
  *                    start  the fault hits at the next page's sane_start
  *   ORLFAULT_ABSENT  1: the device is not listed and cannot be opened
  *   ORLFAULT_READ_DELAY_MS  a slow device: every sane_read waits this long and returns at most 1 KiB
- * A page is one inch square at the chosen resolution: grey or colour, 8 bits per sample. Like a USB
- * scanner, the device can be open only once at a time (SANE_STATUS_DEVICE_BUSY). */
+ * A page is one inch square at the chosen resolution: grey or colour, 8 bits per sample. A front
+ * side's byte at offset i is i * 7 (mod 256); a back side is plain grey (BACK_GREY), so the order of
+ * sides shows in the pages. Like a USB scanner, the device can be open only once at a time
+ * (SANE_STATUS_DEVICE_BUSY). */
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -29,7 +32,11 @@ enum { OPT_COUNT, OPT_MODE, OPT_RESOLUTION, OPT_SOURCE, NUM_OPTIONS };
 enum Fault { FAULT_NONE, FAULT_JAM, FAULT_COVER, FAULT_IO, FAULT_GONE, FAULT_SHORT };
 
 static SANE_String_Const mode_list[] = {SANE_VALUE_SCAN_MODE_GRAY, SANE_VALUE_SCAN_MODE_COLOR, NULL};
-static SANE_String_Const source_list[] = {"Flatbed", "Automatic Document Feeder", NULL};
+/* The duplex source comes before the one-sided feeder, as on many sheet-fed scanners: choosing the
+ * feeder by the first name that looks like one would scan both sides. */
+enum { SOURCE_FLATBED, SOURCE_DUPLEX, SOURCE_FEEDER };
+static SANE_String_Const source_list[] = {"Flatbed", "ADF Duplex", "Automatic Document Feeder", NULL};
+enum { BACK_GREY = 0x80 };
 static const SANE_Range resolution_range = {50, 600, 1};
 
 static SANE_Option_Descriptor descriptors[NUM_OPTIONS] = {
@@ -80,7 +87,7 @@ static const SANE_Device* empty_list[] = {NULL};
 struct Scanner {
     int colour;
     SANE_Word resolution;
-    int feeder;
+    int source;
     int good_pages;
     enum Fault fault;
     int fault_at_start;
@@ -124,6 +131,10 @@ static SANE_Status fault_status(enum Fault f) {
 
 static int faulty_page(const struct Scanner* s) {
     return s->pages_started > s->good_pages;
+}
+
+static int back_side(const struct Scanner* s) {
+    return s->source == SOURCE_DUPLEX && s->pages_started % 2 == 0;
 }
 
 EXPORT SANE_Status sane_orlfault_init(SANE_Int* version_code, SANE_Auth_Callback authorize) {
@@ -185,7 +196,7 @@ static SANE_Status get_option(struct Scanner* s, SANE_Int option, void* value) {
         *(SANE_Word*)value = s->resolution;
         return SANE_STATUS_GOOD;
     case OPT_SOURCE:
-        strcpy(value, source_list[s->feeder]);
+        strcpy(value, source_list[s->source]);
         return SANE_STATUS_GOOD;
     default:
         return SANE_STATUS_INVAL;
@@ -217,7 +228,7 @@ static SANE_Status set_option(struct Scanner* s, SANE_Int option, void* value) {
     case OPT_SOURCE:
         if ((i = index_in(source_list, value)) < 0)
             return SANE_STATUS_INVAL;
-        s->feeder = i;
+        s->source = i;
         return SANE_STATUS_GOOD;
     default:
         return SANE_STATUS_INVAL;
@@ -293,8 +304,11 @@ EXPORT SANE_Status sane_orlfault_read(SANE_Handle handle, SANE_Byte* data, SANE_
         if (n > 1024)
             n = 1024;
     }
-    for (size_t i = 0; i < n; ++i)
-        data[i] = (SANE_Byte)((s->delivered + i) * 7);
+    if (back_side(s))
+        memset(data, BACK_GREY, n);
+    else
+        for (size_t i = 0; i < n; ++i)
+            data[i] = (SANE_Byte)((s->delivered + i) * 7);
     s->delivered += n;
     *length = (SANE_Int)n;
     return SANE_STATUS_GOOD;
