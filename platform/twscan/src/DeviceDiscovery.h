@@ -1,26 +1,32 @@
 // Lists SANE's devices on a thread of its own, so that a dialog stays responsive while network
-// backends probe. The thread shares only this state with its owner and may outlive it.
+// backends probe: the devices attached to this machine first, then every device. The thread shares
+// only this state with its owner and may outlive it.
 #pragma once
 
 #include "SaneRuntime.h"
 
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace twscan {
 
 class DeviceDiscovery {
 public:
+    // Starts a search; another object starts another search.
     DeviceDiscovery();
-    // The devices once the search has ended; nothing while it runs.
-    std::optional<std::vector<DeviceEntry>> result() const;
+
+    struct Progress {
+        std::vector<DeviceEntry> devices; // found so far
+        bool finished = false;
+    };
+    Progress progress() const;
 
 private:
     struct State {
+        void publish(std::vector<DeviceEntry> devices, bool finished);
         std::mutex mutex;
-        std::optional<std::vector<DeviceEntry>> devices;
+        Progress progress;
     };
     std::shared_ptr<State> m_state;
 };

@@ -15,13 +15,13 @@ SaneRuntime::SaneRuntime() {
     m_ready = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
 }
 
-std::vector<DeviceEntry> SaneRuntime::listDevices() {
+std::vector<DeviceEntry> SaneRuntime::listDevices(bool localOnly) {
     std::vector<DeviceEntry> entries;
     if (!m_ready)
         return entries;
     std::lock_guard lock(m_catalogMutex);
     const SANE_Device** devices = nullptr;
-    if (sane_get_devices(&devices, SANE_FALSE) != SANE_STATUS_GOOD || !devices)
+    if (sane_get_devices(&devices, localOnly ? SANE_TRUE : SANE_FALSE) != SANE_STATUS_GOOD || !devices)
         return entries;
     auto text = [](const char* s) { return std::string(s ? s : ""); };
     for (const SANE_Device** d = devices; *d; ++d)

@@ -19,8 +19,9 @@ public:
     static SaneRuntime& instance();
 
     bool ready() const { return m_ready; }
-    // Every device SANE finds, local and on the network; may take seconds.
-    std::vector<DeviceEntry> listDevices();
+    // Every device SANE finds, local and on the network (seconds, while network backends probe), or
+    // only those attached to this machine.
+    std::vector<DeviceEntry> listDevices(bool localOnly = false);
     // Backends do not promise that listing, opening and closing may overlap.
     std::mutex& catalogMutex() { return m_catalogMutex; }
 

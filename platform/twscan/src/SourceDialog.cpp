@@ -90,9 +90,10 @@ void SourceDialog::addDevice(const DeviceEntry& device) {
 }
 
 void SourceDialog::showFoundDevices() {
-    const auto found = m_discovery.result();
-    if (!found)
+    const auto progress = m_discovery.progress();
+    if (!progress.finished)
         return;
+    const auto* found = &progress.devices;
     m_poll->stop();
     bool rememberedFound = false;
     for (const DeviceEntry& device : *found) {

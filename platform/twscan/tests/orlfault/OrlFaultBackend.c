@@ -15,6 +15,8 @@
  *                    start  the fault hits at the next page's sane_start
  *   ORLFAULT_ABSENT  1: the device is not listed and cannot be opened
  *   ORLFAULT_READ_DELAY_MS  a slow device: every sane_read waits this long and returns at most 1 KiB
+ *   ORLFAULT_NETWORK_DELAY_MS  a device on the network that takes this long to find: not listed when
+ *                    only local devices are asked for, listed after the delay otherwise
  * A page is one inch square at the chosen resolution: grey or colour, 8 bits per sample. A front
  * side's byte at offset i is i * 7 (mod 256); a back side is plain grey (BACK_GREY), so the order of
  * sides shows in the pages. Like a USB scanner, the device can be open only once at a time
@@ -146,8 +148,19 @@ EXPORT SANE_Status sane_orlfault_init(SANE_Int* version_code, SANE_Auth_Callback
 
 EXPORT void sane_orlfault_exit(void) {}
 
+static void sleep_ms(int ms) {
+    const struct timespec pause = {ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&pause, NULL);
+}
+
 EXPORT SANE_Status sane_orlfault_get_devices(const SANE_Device*** list, SANE_Bool local_only) {
-    (void)local_only;
+    const char* network_delay = getenv("ORLFAULT_NETWORK_DELAY_MS");
+    if (network_delay && local_only) {
+        *list = empty_list;
+        return SANE_STATUS_GOOD;
+    }
+    if (network_delay)
+        sleep_ms(atoi(network_delay));
     *list = env_flag("ORLFAULT_ABSENT") ? empty_list : device_list;
     return SANE_STATUS_GOOD;
 }
@@ -299,8 +312,7 @@ EXPORT SANE_Status sane_orlfault_read(SANE_Handle handle, SANE_Byte* data, SANE_
     if (n > (size_t)max_length)
         n = (size_t)max_length;
     if (s->read_delay_ms > 0) {
-        const struct timespec pause = {s->read_delay_ms / 1000, (s->read_delay_ms % 1000) * 1000000L};
-        nanosleep(&pause, NULL);
+        sleep_ms(s->read_delay_ms);
         if (n > 1024)
             n = 1024;
     }
