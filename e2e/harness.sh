@@ -3,6 +3,7 @@
 # screenshots kept as artefacts. Every wait has a timeout; nothing relies on a fixed sleep alone.
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-60}   # seconds for one condition; generous for a loaded machine
+E2E_SCREEN=${E2E_SCREEN:-1280x800}
 
 exec 9>&2   # the run's own error output, also for failures inside conditions whose output is hidden
 
@@ -49,12 +50,13 @@ display_free() {
   [ ! -e "/tmp/.X$1-lock" ] && [ ! -e "/tmp/.X11-unix/X$1" ] && ! grep -q "/tmp/.X11-unix/X$1\$" /proc/net/unix
 }
 
-# Starts Xvfb on a free display number from 100 up, clear of the displays people and other tests use.
+# Starts Xvfb with a screen of E2E_SCREEN pixels on a free display number from 100 up, clear of the
+# displays people and other tests use.
 start_xvfb() {
   local number
   for number in $(seq 100 199); do
     display_free "$number" || continue
-    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$number" -screen 0 "${E2E_SCREEN}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     export DISPLAY=:$number
     local end=$((SECONDS + 30))
@@ -143,9 +145,10 @@ shot() {
   echo "$file"
 }
 
-# count_colour IMAGE GEOMETRY COLOUR [FUZZ%]: pixels of COLOUR inside the crop WxH+X+Y.
+# count_colour IMAGE GEOMETRY COLOUR [FUZZ%]: pixels of COLOUR inside the crop WxH+X+Y, a whole number
+# even past a million (ImageMagick writes 1.9e+06 by default).
 count_colour() {
-  convert "$1" -crop "$2" +repage -fuzz "${4:-8}%" -fill white +opaque "$3" -fill black -opaque "$3" \
+  convert "$1" -precision 15 -crop "$2" +repage -fuzz "${4:-8}%" -fill white +opaque "$3" -fill black -opaque "$3" \
     -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
 }
 

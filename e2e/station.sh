@@ -44,10 +44,11 @@ find_layout() {
   note "views between y=$VIEW_TOP and y=$VIEW_BOTTOM"
 }
 
+# The empty views cover more than half of the screen.
 views_painted() {
   local grey
-  grey=$(count_colour "$(peek)" 1280x800+0+0 "$VIEW_GREY" 1)
-  [ "$grey" -gt 500000 ]
+  grey=$(count_colour "$(peek)" "${E2E_SCREEN}+0+0" "$VIEW_GREY" 1)
+  [ "$grey" -gt $((${E2E_SCREEN%x*} * ${E2E_SCREEN#*x} / 2)) ]
 }
 
 # Text pixels (dark) in status pane 1 or 2 of a fresh screenshot.
