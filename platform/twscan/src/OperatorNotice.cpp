@@ -1,31 +1,25 @@
 #include "OperatorNotice.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QMetaObject>
-#include <QString>
-
+#include <atomic>
 #include <cstdio>
 
 namespace twscan {
 
+namespace {
+
+std::atomic<OperatorNoticeSink> g_sink{nullptr};
+
+} // namespace
+
+void setOperatorNoticeSink(OperatorNoticeSink sink) {
+    g_sink.store(sink);
+}
+
 void postOperatorNotice(const char* text) {
-    const QString message = QString::fromUtf8(text);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (OperatorNoticeSink sink = g_sink.load())
+        sink(text);
+    else
         std::fprintf(stderr, "twscan: %s\n", text);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        qApp,
-        [message] {
-            auto* box =
-                new QMessageBox(QMessageBox::Warning, QStringLiteral("Scanner"), message, QMessageBox::Ok);
-            box->setObjectName(QStringLiteral("twscanNotice"));
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setModal(false);
-            box->show();
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace twscan

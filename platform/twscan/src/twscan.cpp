@@ -1,11 +1,20 @@
 // The library's C interface over the scan session and the two dialogs.
 #include "twscan/twscan.h"
 
+#include "NoticeBox.h"
+#include "OperatorNotice.h"
 #include "ScanSession.h"
 #include "SettingsDialog.h"
 #include "SourceDialog.h"
 
 using twscan::ScanSession;
+
+namespace {
+
+// The scanning core reports through whatever sink it is given; the library shows message boxes.
+[[maybe_unused]] const bool g_noticeBoxInstalled = (twscan::setOperatorNoticeSink(&twscan::showNoticeBox), true);
+
+} // namespace
 
 extern "C" {
 
