@@ -6,8 +6,11 @@
 
 #include <imagefile/CGdiBitmap.h>
 #include <imagefile/CRasterPage.h>
+#include <imagefile/ReadImageFileInfo.h>
 
 #include <benchmark/benchmark.h>
+
+#include "EncoderByMimeType.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +25,7 @@ constexpr INT kA4Width = 2480;
 constexpr INT kA4Height = 3508;
 constexpr UINT kJpegQuality90 = 0x0200005A;
 constexpr UINT kTiffG4 = 0x01000003;
+constexpr UINT kTiffUncompressed = 0x01000000;
 
 std::u16string Utf16(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
@@ -70,17 +74,44 @@ void DrawBilevelPage(CRasterPage& page) {
     }
 }
 
+// The page writer writes no PNG; the imaging API does.
+bool Save(CRasterPage& page, const std::u16string& path, UINT code) {
+    if (!path.ends_with(u"png"))
+        return page.SaveToFile(path.c_str(), code) == 1;
+    CGdiPlusScope gdiplus;
+    CGdiBitmap bitmap(page.m_width, page.m_height, page.m_stride, Gdiplus::PixelFormat24bppRGB,
+                      page.m_bits.get());
+    return bitmap.Save(path.c_str(), orl::gdiplus::tools::encoderByMimeType(u"image/png"), nullptr) ==
+           Gdiplus::Ok;
+}
+
+// The page in every format the reader meets, as the scanner, the station and other programs write it.
+struct FormatPage {
+    const char* name;
+    const char* file;
+    UINT bitCount;
+    UINT code;
+};
+
+constexpr FormatPage kFormatPages[] = {
+    {"jpeg-colour", "colour.jpg", 24, kJpegQuality90},
+    {"tiff-g4-bilevel", "bilevel.tif", 1, kTiffG4},
+    {"tiff-colour", "scanned.tif", 24, kTiffUncompressed},
+    {"png-colour", "colour.png", 24, 0},
+    {"bmp-colour", "colour.bmp", 24, 0},
+    {"gif-bilevel", "bilevel.gif", 1, 0},
+};
+
 struct Pages {
     std::filesystem::path folder;
     std::u16string colourJpeg;
     std::u16string bilevelTiff;
     std::u16string savedJpeg;
+    std::vector<std::u16string> formatFiles;
 
     Pages()
         : folder(std::filesystem::temp_directory_path() / ("imagefile_bench_" + std::to_string(getpid()))) {
         std::filesystem::create_directories(folder);
-        colourJpeg = Utf16(folder / "colour.jpg");
-        bilevelTiff = Utf16(folder / "bilevel.tif");
         savedJpeg = Utf16(folder / "saved.jpg");
         CRasterPage colour;
         Allocate(colour, 24);
@@ -88,9 +119,14 @@ struct Pages {
         CRasterPage bilevel;
         Allocate(bilevel, 1);
         DrawBilevelPage(bilevel);
-        if (colour.SaveToFile(colourJpeg.c_str(), kJpegQuality90) != 1 ||
-            bilevel.SaveToFile(bilevelTiff.c_str(), kTiffG4) != 1)
-            std::abort();
+        for (const FormatPage& format : kFormatPages) {
+            formatFiles.push_back(Utf16(folder / format.file));
+            CRasterPage& page = format.bitCount == 1 ? bilevel : colour;
+            if (!Save(page, formatFiles.back(), format.code))
+                std::abort();
+        }
+        colourJpeg = formatFiles[0];
+        bilevelTiff = formatFiles[1];
     }
     ~Pages() { std::filesystem::remove_all(folder); }
 };
@@ -173,6 +209,37 @@ void PaintToDC(benchmark::State& state) {
             state.SkipWithError("the page was not drawn");
 }
 
+// Size, depth and resolution of a page against loading it, in each format.
+void LoadFormat(benchmark::State& state) {
+    const std::u16string& file = GeneratedPages().formatFiles[static_cast<std::size_t>(state.range(0))];
+    CRasterPage page;
+    for (auto _ : state)
+        if (page.LoadFromFile(file.c_str()) != 0)
+            state.SkipWithError("the record could not load the page");
+}
+
+void ReadInfo(benchmark::State& state) {
+    const std::u16string& file = GeneratedPages().formatFiles[static_cast<std::size_t>(state.range(0))];
+    int width = 0, height = 0, bitCount = 0, xDpi = 0, yDpi = 0, reserved = 0;
+    for (auto _ : state) {
+        ReadImageFileInfo(file.c_str(), width, height, bitCount, xDpi, yDpi, reserved);
+        if (width != kA4Width)
+            state.SkipWithError("no size read");
+    }
+}
+
+void RegisterFormats() {
+    for (std::size_t i = 0; i < std::size(kFormatPages); ++i) {
+        const std::string name = kFormatPages[i].name;
+        benchmark::RegisterBenchmark(("LoadFormat/" + name).c_str(), LoadFormat)
+            ->Arg(static_cast<int64_t>(i))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ReadImageFileInfo/" + name).c_str(), ReadInfo)
+            ->Arg(static_cast<int64_t>(i))
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 BENCHMARK(ImagingApiLoad)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFromFile)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MakeThumbnail)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -182,4 +249,10 @@ BENCHMARK(PaintToDC)->Arg(1)->Arg(24)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterFormats();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

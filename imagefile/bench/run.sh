@@ -28,4 +28,9 @@ ratio("LoadFromFile / imaging API load, 24-bit JPEG", "LoadFromFile/24", "Imagin
 ratio("LoadFromFile / imaging API load, 1-bit G4 TIFF", "LoadFromFile/1", "ImagingApiLoad/1", "<= 1.3")
 ratio("PaintToDC grey 600 wide / 1-bit LoadFromFile", "PaintToDC/1", "LoadFromFile/1", "< 0.2")
 ratio("grey reduction alone / 1-bit LoadFromFile", "GreyReduction600", "LoadFromFile/1", "< 0.2")
+def named(prefix):
+    return next((n for n in medians if n.startswith(prefix + "/")), None)
+for name in sorted({n.split("/")[1] for n in medians if n.startswith("LoadFormat/")}):
+    ratio(f"ReadImageFileInfo / LoadFromFile, {name}", named(f"ReadImageFileInfo/{name}"),
+          named(f"LoadFormat/{name}"), "<= 0.1")
 PY

@@ -159,6 +159,26 @@ private:
     UINT line_ = 0;
 };
 
+class BmpDeferredDecoder final : public DeferredDecoder {
+public:
+    explicit BmpDeferredDecoder(std::shared_ptr<const FileSource> file) : file_(std::move(file)) {}
+
+    Status decodeInto(Bitmap& target) const override {
+        const std::shared_ptr<const Bytes> bytes = file_->whole();
+        const auto header = BmpHeader::parse(*bytes, bytes->size());
+        if (!header || header->width != target.width() || header->height != target.height() ||
+            header->format() != target.format())
+            return GenericError;
+        if (header->compression == BmpHeader::kRle4 || header->compression == BmpHeader::kRle8)
+            return RleDecoder(*header, std::span<const BYTE>(*bytes).subspan(header->pixelOffset), target)
+                .run();
+        return decodeRows(*header, *bytes, target);
+    }
+
+private:
+    std::shared_ptr<const FileSource> file_;
+};
+
 void putU16(Bytes& out, std::uint16_t v) {
     out.push_back(static_cast<BYTE>(v));
     out.push_back(static_cast<BYTE>(v >> 8));
@@ -179,23 +199,17 @@ bool BmpCodec::matches(std::span<const BYTE> head) {
     return head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
 }
 
-Status BmpCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out) {
-    const auto header = BmpHeader::parse(*file);
+Status BmpCodec::probe(std::shared_ptr<const FileSource> file, std::unique_ptr<Bitmap>& out) {
+    const auto header = BmpHeader::parse(file->head(), file->size());
     if (!header)
         return GenericError;
     std::unique_ptr<Bitmap> image;
-    Status status = Bitmap::create(header->width, header->height, header->format(), image);
+    const Status status = Bitmap::deferred(header->width, header->height, header->format(),
+                                           std::make_shared<BmpDeferredDecoder>(std::move(file)), image);
     if (status != Ok)
         return status;
     if (!header->palette.empty())
         image->setPalette(header->palette);
-    const std::span<const BYTE> bytes(*file);
-    if (header->compression == BmpHeader::kRle4 || header->compression == BmpHeader::kRle8)
-        status = RleDecoder(*header, bytes.subspan(header->pixelOffset), *image).run();
-    else
-        status = decodeRows(*header, bytes, *image);
-    if (status != Ok)
-        return status;
     if (header->dpiX > 0)
         image->setResolution(header->dpiX, header->dpiY);
     out = std::move(image);

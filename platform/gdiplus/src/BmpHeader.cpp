@@ -30,7 +30,6 @@ public:
     }
     std::int32_t i32(std::size_t at) const { return static_cast<std::int32_t>(u32(at)); }
     BYTE byte(std::size_t at) const { return bytes_[at]; }
-    std::size_t size() const { return bytes_.size(); }
 
 private:
     std::span<const BYTE> bytes_;
@@ -73,10 +72,10 @@ PixelFormat BmpHeader::format() const {
     return masks[3] != 0 ? PixelFormat32bppARGB : PixelFormat24bppRGB;
 }
 
-std::optional<BmpHeader> BmpHeader::parse(std::span<const BYTE> file) {
-    const Reader r(file);
+std::optional<BmpHeader> BmpHeader::parse(std::span<const BYTE> head, std::uint64_t fileSize) {
+    const Reader r(head);
     const std::uint32_t infoSize = r.u32(14);
-    if (!r.has(0, kFileHeaderBytes + 4) || r.u32(2) > r.size() || !knownHeaderSize(infoSize) ||
+    if (!r.has(0, kFileHeaderBytes + 4) || r.u32(2) > fileSize || !knownHeaderSize(infoSize) ||
         !r.has(kFileHeaderBytes, infoSize))
         return std::nullopt;
     BmpHeader h;
@@ -104,7 +103,7 @@ std::optional<BmpHeader> BmpHeader::parse(std::span<const BYTE> file) {
     h.dpiX = *dpiX;
     h.dpiY = *dpiY > 0 ? *dpiY : *dpiX;
     h.pixelOffset = r.u32(10);
-    if (h.pixelOffset > r.size() || (imageBytes != 0 && imageBytes > r.size() - h.pixelOffset))
+    if (h.pixelOffset > fileSize || (imageBytes != 0 && imageBytes > fileSize - h.pixelOffset))
         return std::nullopt;
 
     std::size_t next = kFileHeaderBytes + infoSize;

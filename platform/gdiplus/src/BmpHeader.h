@@ -1,7 +1,7 @@
 // The parsed and checked headers of a BMP file: what the pixel data is and where it lies.
 #pragma once
 
-#include "FileBytes.h"
+#include "FileSource.h"
 
 #include <gdiplus/GdiPlusTypes.h>
 
@@ -30,8 +30,9 @@ struct BmpHeader {
     Gdiplus::REAL dpiX = 0;
     Gdiplus::REAL dpiY = 0;
 
-    // Nothing when a field is impossible or points outside the file.
-    static std::optional<BmpHeader> parse(std::span<const BYTE> file);
+    // Nothing when a field is impossible or points outside the file. `head` holds at least the
+    // headers and the palette of a file of `fileSize` bytes.
+    static std::optional<BmpHeader> parse(std::span<const BYTE> head, std::uint64_t fileSize);
     std::size_t rowBytes() const { return ((std::size_t{width} * bitCount + 31) / 32) * 4; }
     Gdiplus::PixelFormat format() const;
 };

@@ -22,18 +22,18 @@ constexpr CLSID encoderClsid(std::uint32_t first) {
 // In the order GDI+ lists its encoders.
 const std::array kEntries{
     CodecRegistry::Entry{encoderClsid(0x557cf400), ImageFormatBMP, u"Built-in BMP Codec", u"BMP",
-                         u"*.BMP;*.DIB;*.RLE", u"image/bmp", BmpCodec::matches, BmpCodec::decode,
+                         u"*.BMP;*.DIB;*.RLE", u"image/bmp", BmpCodec::matches, BmpCodec::probe,
                          BmpCodec::encode},
     CodecRegistry::Entry{encoderClsid(0x557cf401), ImageFormatJPEG, u"Built-in JPEG Codec", u"JPEG",
-                         u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg", JpegCodec::matches, JpegCodec::decode,
+                         u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg", JpegCodec::matches, JpegCodec::probe,
                          JpegCodec::encode},
     CodecRegistry::Entry{encoderClsid(0x557cf402), ImageFormatGIF, u"Built-in GIF Codec", u"GIF", u"*.GIF",
-                         u"image/gif", GifCodec::matches, GifCodec::decode, GifCodec::encode},
+                         u"image/gif", GifCodec::matches, GifCodec::probe, GifCodec::encode},
     CodecRegistry::Entry{encoderClsid(0x557cf405), ImageFormatTIFF, u"Built-in TIFF Codec", u"TIFF",
-                         u"*.TIF;*.TIFF", u"image/tiff", TiffCodec::matches, TiffCodec::decode,
+                         u"*.TIF;*.TIFF", u"image/tiff", TiffCodec::matches, TiffCodec::probe,
                          TiffCodec::encode},
     CodecRegistry::Entry{encoderClsid(0x557cf406), ImageFormatPNG, u"Built-in PNG Codec", u"PNG", u"*.PNG",
-                         u"image/png", PngCodec::matches, PngCodec::decode, PngCodec::encode},
+                         u"image/png", PngCodec::matches, PngCodec::probe, PngCodec::encode},
 };
 
 std::size_t textUnits(const WCHAR* text) {
@@ -66,11 +66,11 @@ const CodecRegistry::Entry* CodecRegistry::byClsid(const CLSID& clsid) {
     return nullptr;
 }
 
-Status CodecRegistry::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out) {
-    const std::span<const BYTE> head(file->data(), std::min<std::size_t>(file->size(), 16));
+Status CodecRegistry::probe(std::shared_ptr<const FileSource> file, std::unique_ptr<Bitmap>& out) {
+    const std::span<const BYTE> head(file->head().data(), std::min<std::size_t>(file->head().size(), 16));
     for (const Entry& e : kEntries)
         if (e.matches(head))
-            return e.decode(std::move(file), out);
+            return e.probe(std::move(file), out);
     return UnknownImageFormat;
 }
 

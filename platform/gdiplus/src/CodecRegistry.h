@@ -4,7 +4,7 @@
 
 #include "Bitmap.h"
 #include "EncoderOptions.h"
-#include "FileBytes.h"
+#include "FileSource.h"
 
 #include <span>
 
@@ -20,13 +20,14 @@ public:
         const WCHAR* filenameExtension;
         const WCHAR* mimeType;
         bool (*matches)(std::span<const BYTE> head);
-        Gdiplus::Status (*decode)(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out);
+        // Reads the header: size, format, palette, resolution and frames; the pixels wait for first use.
+        Gdiplus::Status (*probe)(std::shared_ptr<const FileSource> file, std::unique_ptr<Bitmap>& out);
         Gdiplus::Status (*encode)(Bitmap& image, const EncoderOptions& options, Bytes& out);
     };
 
     static std::span<const Entry> entries();
     static const Entry* byClsid(const CLSID& clsid);
-    static Gdiplus::Status decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out);
+    static Gdiplus::Status probe(std::shared_ptr<const FileSource> file, std::unique_ptr<Bitmap>& out);
 
     // The encoder list as GdipGetImageEncoders returns it: the array, then the texts it points to.
     static UINT encoderBlockSize();

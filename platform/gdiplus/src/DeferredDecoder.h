@@ -1,5 +1,6 @@
-// Pixels of a file whose header was read but whose image data is decoded only when first needed,
-// so that a thumbnail can use the codec's own reduced decoding instead of the full page.
+// Pixels of a file whose header was read but whose image data is decoded only when first needed:
+// size, format, resolution and frames come from the header alone, and a thumbnail can use a codec's
+// own reduced decoding instead of the full page.
 #pragma once
 
 #include <gdiplus/GdiPlusTypes.h>
@@ -17,9 +18,10 @@ public:
     // Fills the pixels of `target`, already allocated with the header's size and format.
     virtual Gdiplus::Status decodeInto(Bitmap& target) const = 0;
     // A decoded image at least `minWidth` x `minHeight` (unless the image is smaller), as small as
-    // the codec can make it cheaply.
-    virtual Gdiplus::Status decodeReduced(UINT minWidth, UINT minHeight,
-                                          std::unique_ptr<Bitmap>& out) const = 0;
+    // the codec can make it cheaply; NotImplemented from codecs that only decode the full image.
+    virtual Gdiplus::Status decodeReduced(UINT, UINT, std::unique_ptr<Bitmap>&) const {
+        return Gdiplus::NotImplemented;
+    }
 };
 
 } // namespace orl::gdiplus

@@ -6,7 +6,7 @@
 #include "Bitmap.h"
 #include "CodecRegistry.h"
 #include "EncoderOptions.h"
-#include "FileBytes.h"
+#include "FileSource.h"
 #include "GdiBitmapImport.h"
 #include "PaletteTraits.h"
 #include "PathText.h"
@@ -45,11 +45,11 @@ Status loadFile(const WCHAR* filename, std::unique_ptr<Bitmap>& out) {
     const auto path = orl::gdiplus::PathText::toUtf8(filename);
     if (!path)
         return InvalidParameter;
-    std::shared_ptr<const orl::gdiplus::Bytes> bytes;
-    const Status status = orl::gdiplus::FileBytes::read(*path, bytes);
+    std::shared_ptr<const orl::gdiplus::FileSource> file;
+    const Status status = orl::gdiplus::FileSource::open(*path, file);
     if (status != Ok)
         return status;
-    return orl::gdiplus::CodecRegistry::decode(std::move(bytes), out);
+    return orl::gdiplus::CodecRegistry::probe(std::move(file), out);
 }
 
 template <class Handle> Status handOut(Status status, std::unique_ptr<Bitmap>& made, Handle** out) {

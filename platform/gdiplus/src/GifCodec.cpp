@@ -38,19 +38,15 @@ struct GifCloser {
 };
 using GifReadHandle = std::unique_ptr<GifFileType, GifCloser>;
 
-struct FrameState {
-    std::optional<int> transparentIndex; // from the graphic control extension before the first frame
-    std::unique_ptr<Bitmap> canvas;
-    UINT frames = 0;
-};
-
-bool skipExtension(GifFileType* gif, FrameState& state) {
+// Reads an extension; the transparent index of a graphic control extension goes to `transparent`
+// when given (only the one before the first frame matters).
+bool skipExtension(GifFileType* gif, std::optional<int>* transparent) {
     int code = 0;
     GifByteType* block = nullptr;
     if (DGifGetExtension(gif, &code, &block) != GIF_OK)
         return false;
-    if (code == GRAPHICS_EXT_FUNC_CODE && state.frames == 0 && block && block[0] >= 4 && (block[1] & 1))
-        state.transparentIndex = block[4];
+    if (transparent && code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4 && (block[1] & 1))
+        *transparent = block[4];
     while (block)
         if (DGifGetExtensionNext(gif, &block) != GIF_OK)
             return false;
@@ -66,6 +62,33 @@ bool skipImageData(GifFileType* gif) {
         if (DGifGetCodeNext(gif, &block) != GIF_OK)
             return false;
     return true;
+}
+
+// Reads the next frame's descriptor, skipping extensions; false at the end of the frames or on an error.
+bool nextFrame(GifFileType* gif, std::optional<int>* transparent) {
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    for (;;) {
+        if (DGifGetRecordType(gif, &record) != GIF_OK || record == TERMINATE_RECORD_TYPE)
+            return false;
+        if (record == EXTENSION_RECORD_TYPE && !skipExtension(gif, transparent))
+            return false;
+        if (record != IMAGE_DESC_RECORD_TYPE)
+            continue;
+        if (DGifGetImageDesc(gif) != GIF_OK)
+            return false;
+        // giflib keeps a copy of every frame's descriptor; drop it so many frames cost no memory.
+        GifFreeSavedImages(gif);
+        gif->ImageCount = 0;
+        return true;
+    }
+}
+
+// Frames after the current one, whose data is skipped, not decoded.
+UINT countFurtherFrames(GifFileType* gif) {
+    UINT frames = 0;
+    while (skipImageData(gif) && nextFrame(gif, nullptr))
+        ++frames;
+    return frames;
 }
 
 std::vector<ARGB> paletteOf(const ColorMapObject* map, std::optional<int> transparent) {
@@ -98,63 +121,52 @@ std::vector<UINT> rowOrder(UINT height, bool interlaced) {
     return order;
 }
 
-Status decodeFirstFrame(GifFileType* gif, FrameState& state) {
-    const GifImageDesc& desc = gif->Image;
-    const UINT screenWidth = gif->SWidth > 0 ? gif->SWidth : desc.Width;
-    const UINT screenHeight = gif->SHeight > 0 ? gif->SHeight : desc.Height;
-    if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0)
-        return GenericError;
-    Status status = Bitmap::create(screenWidth, screenHeight, PixelFormat8bppIndexed, state.canvas);
-    if (status != Ok)
-        return status;
-    Bitmap& canvas = *state.canvas;
-    canvas.setPalette(paletteOf(desc.ColorMap ? desc.ColorMap : gif->SColorMap, state.transparentIndex));
-    const BYTE background = static_cast<BYTE>(state.transparentIndex.value_or(gif->SBackGroundColor));
-    for (UINT y = 0; y < screenHeight; ++y)
-        std::memset(canvas.row(y), background, screenWidth);
+GifReadHandle openGif(const Bytes& file, Reader& reader, Status& status) {
+    reader = Reader{file.data(), file.size(), 0};
+    int error = 0;
+    GifReadHandle gif(DGifOpen(&reader, Reader::read, &error));
+    status = gif ? Ok : error == D_GIF_ERR_NOT_ENOUGH_MEM ? OutOfMemory : GenericError;
+    return gif;
+}
 
+// The first frame drawn on the logical screen, which is filled with the background first.
+void drawFirstFrame(GifFileType* gif, std::optional<int> transparent, Bitmap& canvas) {
+    const GifImageDesc& desc = gif->Image;
+    const BYTE background = static_cast<BYTE>(transparent.value_or(gif->SBackGroundColor));
+    for (UINT y = 0; y < canvas.height(); ++y)
+        std::memset(canvas.row(y), background, canvas.width());
     std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
     const UINT left = static_cast<UINT>(desc.Left);
-    const UINT visible = left < screenWidth ? std::min<UINT>(desc.Width, screenWidth - left) : 0;
+    const UINT visible = left < canvas.width() ? std::min<UINT>(desc.Width, canvas.width() - left) : 0;
     for (UINT y : rowOrder(static_cast<UINT>(desc.Height), desc.Interlace)) {
         // A frame cut short keeps the rows that arrived.
         if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK)
-            return Ok;
+            return;
         const UINT target = static_cast<UINT>(desc.Top) + y;
-        if (target < screenHeight && visible > 0)
+        if (target < canvas.height() && visible > 0)
             std::memcpy(canvas.row(target) + left, line.data(), visible);
     }
-    return Ok;
 }
 
-Status readFrames(GifFileType* gif, FrameState& state) {
-    GifRecordType record = UNDEFINED_RECORD_TYPE;
-    while (record != TERMINATE_RECORD_TYPE) {
-        if (DGifGetRecordType(gif, &record) != GIF_OK)
-            break;
-        if (record == EXTENSION_RECORD_TYPE && !skipExtension(gif, state))
-            break;
-        if (record != IMAGE_DESC_RECORD_TYPE)
-            continue;
-        if (DGifGetImageDesc(gif) != GIF_OK)
-            break;
-        // giflib keeps a copy of every frame's descriptor; drop it so many frames cost no memory.
-        GifFreeSavedImages(gif);
-        gif->ImageCount = 0;
-        const bool first = state.frames == 0;
-        ++state.frames;
-        if (first) {
-            const Status status = decodeFirstFrame(gif, state);
-            if (status != Ok)
-                return status;
-            if (gif->Error != 0)
-                break;
-        } else if (!skipImageData(gif)) {
-            break;
-        }
+class GifDeferredDecoder final : public DeferredDecoder {
+public:
+    explicit GifDeferredDecoder(std::shared_ptr<const FileSource> file) : file_(std::move(file)) {}
+
+    Status decodeInto(Bitmap& target) const override {
+        const std::shared_ptr<const Bytes> bytes = file_->whole();
+        Reader reader{};
+        Status status = Ok;
+        const GifReadHandle gif = openGif(*bytes, reader, status);
+        std::optional<int> transparent;
+        if (!gif || !nextFrame(gif.get(), &transparent))
+            return status == Ok ? GenericError : status;
+        drawFirstFrame(gif.get(), transparent, target);
+        return Ok;
     }
-    return state.canvas ? Ok : GenericError;
-}
+
+private:
+    std::shared_ptr<const FileSource> file_;
+};
 
 int writeBytes(GifFileType* gif, const GifByteType* data, int length) {
     auto* out = static_cast<Bytes*>(gif->UserData);
@@ -242,21 +254,33 @@ bool GifCodec::matches(std::span<const BYTE> head) {
            (std::memcmp(head.data(), "GIF87a", 6) == 0 || std::memcmp(head.data(), "GIF89a", 6) == 0);
 }
 
-Status GifCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out) {
-    Reader reader{file->data(), file->size(), 0};
-    int error = 0;
-    const GifReadHandle gif(DGifOpen(&reader, Reader::read, &error));
+Status GifCodec::probe(std::shared_ptr<const FileSource> file, std::unique_ptr<Bitmap>& out) {
+    // Counting the frames walks the whole file, though without decoding any of them.
+    const std::shared_ptr<const Bytes> bytes = file->whole();
+    Reader reader{};
+    Status status = Ok;
+    const GifReadHandle gif = openGif(*bytes, reader, status);
     if (!gif)
-        return error == D_GIF_ERR_NOT_ENOUGH_MEM ? OutOfMemory : GenericError;
+        return status;
     if (gif->SWidth < 0 || gif->SHeight < 0 ||
         ((gif->SWidth > 0 || gif->SHeight > 0) && !ImageLimits::acceptable(gif->SWidth, gif->SHeight)))
         return InvalidParameter;
-    FrameState state;
-    const Status status = readFrames(gif.get(), state);
+    std::optional<int> transparent;
+    if (!nextFrame(gif.get(), &transparent))
+        return GenericError;
+    const GifImageDesc& desc = gif->Image;
+    if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0)
+        return GenericError;
+    const UINT screenWidth = gif->SWidth > 0 ? gif->SWidth : desc.Width;
+    const UINT screenHeight = gif->SHeight > 0 ? gif->SHeight : desc.Height;
+    std::unique_ptr<Bitmap> image;
+    status = Bitmap::deferred(screenWidth, screenHeight, PixelFormat8bppIndexed,
+                              std::make_shared<GifDeferredDecoder>(std::move(file)), image);
     if (status != Ok)
         return status;
-    state.canvas->setFrames(FrameDimensionTime, state.frames);
-    out = std::move(state.canvas);
+    image->setPalette(paletteOf(desc.ColorMap ? desc.ColorMap : gif->SColorMap, transparent));
+    image->setFrames(FrameDimensionTime, 1 + countFurtherFrames(gif.get()));
+    out = std::move(image);
     return Ok;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace orl::gdiplus {
@@ -83,11 +84,11 @@ Status readPixels(JpegDecompressor& decoder, Bitmap& target) {
 
 class JpegDeferredDecoder final : public DeferredDecoder {
 public:
-    explicit JpegDeferredDecoder(std::shared_ptr<const Bytes> file) : file_(std::move(file)) {}
+    explicit JpegDeferredDecoder(std::shared_ptr<const FileSource> file) : file_(std::move(file)) {}
 
     Status decodeInto(Bitmap& target) const override {
         JpegDecompressor decoder;
-        if (!decoder.readHeader(*file_) || !decoder.prepare(outputSpace(decoder.info()), 1))
+        if (!decoder.readHeader(*file_->whole()) || !decoder.prepare(outputSpace(decoder.info()), 1))
             return GenericError;
         if (decoder.info().output_width != target.width() || decoder.info().output_height != target.height())
             return GenericError;
@@ -96,7 +97,7 @@ public:
 
     Status decodeReduced(UINT minWidth, UINT minHeight, std::unique_ptr<Bitmap>& out) const override {
         JpegDecompressor decoder;
-        if (!decoder.readHeader(*file_))
+        if (!decoder.readHeader(*file_->whole()))
             return GenericError;
         const J_COLOR_SPACE space = outputSpace(decoder.info());
         if (!decoder.prepare(space, scaleFor(decoder.info(), minWidth, minHeight)))
@@ -123,7 +124,7 @@ private:
         return 1;
     }
 
-    std::shared_ptr<const Bytes> file_;
+    std::shared_ptr<const FileSource> file_;
 };
 
 int qualityOf(const EncoderOptions& options) {
@@ -170,11 +171,11 @@ bool JpegCodec::matches(std::span<const BYTE> head) {
     return head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
 }
 
-Status JpegCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out) {
-    JpegDecompressor decoder;
-    if (!decoder.readHeader(*file))
+Status JpegCodec::probe(std::shared_ptr<const FileSource> file, std::unique_ptr<Bitmap>& out) {
+    std::optional<JpegDecompressor> decoder;
+    if (!file->probeHeader([&](std::span<const BYTE> bytes) { return decoder.emplace().readHeader(bytes); }))
         return GenericError;
-    const jpeg_decompress_struct& info = decoder.info();
+    const jpeg_decompress_struct& info = decoder->info();
     if (!ImageLimits::acceptable(info.image_width, info.image_height))
         return InvalidParameter;
     std::unique_ptr<Bitmap> image;
@@ -182,7 +183,7 @@ Status JpegCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitm
                                            std::make_shared<JpegDeferredDecoder>(std::move(file)), image);
     if (status != Ok)
         return status;
-    setResolution(decoder, *image);
+    setResolution(*decoder, *image);
     out = std::move(image);
     return Ok;
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace orl::gdiplus {
@@ -108,6 +109,31 @@ void setResolution(png_structp png, png_infop info, Bitmap& image) {
         image.setResolution(static_cast<REAL>(x * kMetresPerInch), static_cast<REAL>(y * kMetresPerInch));
 }
 
+class PngDeferredDecoder final : public DeferredDecoder {
+public:
+    explicit PngDeferredDecoder(std::shared_ptr<const FileSource> file) : file_(std::move(file)) {}
+
+    Status decodeInto(Bitmap& target) const override {
+        PngDecoder decoder;
+        if (!decoder.readHeader(*file_->whole()))
+            return GenericError;
+        const Header header = Header::of(decoder.png(), decoder.info());
+        if (header.width != target.width() || header.height != target.height() ||
+            header.format() != target.format() || !decoder.transform(configurationFor(header.format())))
+            return GenericError;
+        // libpng writes whole rows; each must fit in the bitmap's stride.
+        if (png_get_rowbytes(decoder.png(), decoder.info()) > static_cast<std::size_t>(target.stride()))
+            return GenericError;
+        std::vector<BYTE*> rows(header.height);
+        for (png_uint_32 y = 0; y < header.height; ++y)
+            rows[y] = target.row(y);
+        return decoder.readImage(rows.data()) ? Ok : GenericError;
+    }
+
+private:
+    std::shared_ptr<const FileSource> file_;
+};
+
 png_uint_32 pixelsPerMetre(REAL dpi) {
     return static_cast<png_uint_32>(std::lround(dpi / kMetresPerInch));
 }
@@ -119,29 +145,20 @@ bool PngCodec::matches(std::span<const BYTE> head) {
     return head.size() >= sizeof kSignature && std::memcmp(head.data(), kSignature, sizeof kSignature) == 0;
 }
 
-Status PngCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out) {
-    PngDecoder decoder;
-    if (!decoder.readHeader(*file))
+Status PngCodec::probe(std::shared_ptr<const FileSource> file, std::unique_ptr<Bitmap>& out) {
+    std::optional<PngDecoder> decoder;
+    if (!file->probeHeader([&](std::span<const BYTE> bytes) { return decoder.emplace().readHeader(bytes); }))
         return GenericError;
-    const Header header = Header::of(decoder.png(), decoder.info());
+    const Header header = Header::of(decoder->png(), decoder->info());
     if (!ImageLimits::acceptable(header.width, header.height))
         return InvalidParameter;
-    if (!decoder.transform(configurationFor(header.format())))
-        return GenericError;
     std::unique_ptr<Bitmap> image;
-    Status status = Bitmap::create(header.width, header.height, header.format(), image);
+    const Status status = Bitmap::deferred(header.width, header.height, header.format(),
+                                           std::make_shared<PngDeferredDecoder>(std::move(file)), image);
     if (status != Ok)
         return status;
-    // libpng writes whole rows; each must fit in the bitmap's stride.
-    if (png_get_rowbytes(decoder.png(), decoder.info()) > static_cast<std::size_t>(image->stride()))
-        return GenericError;
-    std::vector<BYTE*> rows(header.height);
-    for (png_uint_32 y = 0; y < header.height; ++y)
-        rows[y] = image->row(y);
-    if (!decoder.readImage(rows.data()))
-        return GenericError;
-    setPalette(header, decoder.png(), decoder.info(), *image);
-    setResolution(decoder.png(), decoder.info(), *image);
+    setPalette(header, decoder->png(), decoder->info(), *image);
+    setResolution(decoder->png(), decoder->info(), *image);
     out = std::move(image);
     return Ok;
 }

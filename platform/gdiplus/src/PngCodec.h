@@ -4,7 +4,7 @@
 
 #include "Bitmap.h"
 #include "EncoderOptions.h"
-#include "FileBytes.h"
+#include "FileSource.h"
 
 #include <span>
 
@@ -13,7 +13,7 @@ namespace orl::gdiplus {
 class PngCodec {
 public:
     static bool matches(std::span<const BYTE> head);
-    static Gdiplus::Status decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out);
+    static Gdiplus::Status probe(std::shared_ptr<const FileSource> file, std::unique_ptr<Bitmap>& out);
     static Gdiplus::Status encode(Bitmap& image, const EncoderOptions& options, Bytes& out);
 };
 

@@ -1,7 +1,7 @@
 // libpng writing into memory, with every error turned into a false result (see PngDecoder).
 #pragma once
 
-#include "FileBytes.h"
+#include "FileSource.h"
 
 #include <png.h>
 

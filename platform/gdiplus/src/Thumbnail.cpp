@@ -77,9 +77,10 @@ Status Thumbnail::make(Bitmap& source, UINT width, UINT height, std::unique_ptr<
     if (!source.isDecoded() && source.deferredDecoder()) {
         std::unique_ptr<Bitmap> reduced;
         const Status status = source.deferredDecoder()->decodeReduced(width, height, reduced);
-        if (status != Ok)
+        if (status == Ok)
+            return areaAverage(*reduced, width, height, out);
+        if (status != NotImplemented)
             return status;
-        return areaAverage(*reduced, width, height, out);
     }
     const Status status = source.ensureDecoded();
     if (status != Ok)

@@ -3,7 +3,8 @@
 #include "ImageLimits.h"
 #include "PaletteTraits.h"
 #include "PixelConverter.h"
-#include "TiffMemoryStream.h"
+#include "TiffLayout.h"
+#include "TiffStream.h"
 
 #include <cmath>
 #include <cstring>
@@ -42,14 +43,14 @@ struct OptionsFree {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
 
-TiffHandle openTiff(TiffMemoryStream& stream, const char* mode, TiffErrors& errors) {
+TiffHandle openTiff(TiffStream& stream, TiffErrors& errors) {
     const std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
     if (!options)
         return nullptr;
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAlloc);
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), TiffErrors::onError, &errors);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), TiffErrors::onWarning, &errors);
-    return TiffHandle(stream.open(mode, options.get()));
+    return TiffHandle(stream.open(options.get()));
 }
 
 struct PageLayout {
@@ -83,40 +84,36 @@ struct PageLayout {
         return p;
     }
 
-    bool isGrey() const {
-        return photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK;
+    // The layout of the table this page is read in row by row; null: libtiff's RGBA reader reads it.
+    const TiffLayout* rowLayout() const {
+        if (tiled || sampleFormat != SAMPLEFORMAT_UINT || compression == COMPRESSION_OJPEG ||
+            (samplesPerPixel > 1 && planar != PLANARCONFIG_CONTIG))
+            return nullptr;
+        return TiffLayout::forReading(photometric, samplesPerPixel, bitsPerSample);
     }
 
-    // Layouts read row by row straight into a native format; everything else goes through RGBA.
-    bool readsByScanline() const {
-        if (tiled || sampleFormat != SAMPLEFORMAT_UINT || compression == COMPRESSION_OJPEG)
-            return false;
-        if (samplesPerPixel == 1 && isGrey())
-            return bitsPerSample == 1 || bitsPerSample == 2 || bitsPerSample == 4 || bitsPerSample == 8 ||
-                   bitsPerSample == 16;
-        if (samplesPerPixel == 1 && photometric == PHOTOMETRIC_PALETTE)
-            return bitsPerSample == 1 || bitsPerSample == 2 || bitsPerSample == 4 || bitsPerSample == 8;
-        return photometric == PHOTOMETRIC_RGB && samplesPerPixel == 3 && bitsPerSample == 8 &&
-               planar == PLANARCONFIG_CONTIG;
+    PixelFormat format() const {
+        if (const TiffLayout* layout = rowLayout())
+            return layout->format;
+        return hasAlpha ? PixelFormat32bppARGB : PixelFormat24bppRGB;
     }
 
-    PixelFormat nativeFormat() const {
-        if (photometric == PHOTOMETRIC_RGB && samplesPerPixel == 3)
-            return PixelFormat24bppRGB;
-        return bitsPerSample == 1 ? PixelFormat1bppIndexed : PixelFormat8bppIndexed;
-    }
+    bool operator==(const PageLayout&) const = default;
 };
 
 // Walks the chain of first-level directories from the header. Nothing when a directory points
 // back into the chain: libtiff only warns about such loops, and we refuse the file.
-std::optional<tdir_t> countPages(const Bytes& file) {
-    const bool big = file.size() >= 4 && file[0] == 'M';
+std::optional<tdir_t> countPages(const FileSource& file) {
+    BYTE order = 0;
+    file.readAt(0, std::span<BYTE>(&order, 1));
+    const bool big = order == 'M';
     const auto read = [&](uint64_t offset, unsigned size) -> std::optional<uint64_t> {
-        if (offset > file.size() || size > file.size() - offset)
+        BYTE bytes[8] = {};
+        if (file.readAt(offset, std::span<BYTE>(bytes, size)) != size)
             return std::nullopt;
         uint64_t value = 0;
         for (unsigned i = 0; i < size; ++i)
-            value = (value << 8) | file[offset + (big ? i : size - 1 - i)];
+            value = (value << 8) | bytes[big ? i : size - 1 - i];
         return value;
     };
     const auto version = read(2, 2);
@@ -164,12 +161,13 @@ std::vector<ARGB> colormapOf(TIFF* tif, uint16_t bitsPerSample) {
 }
 
 void setPalette(TIFF* tif, const PageLayout& page, Bitmap& image) {
-    if (page.photometric == PHOTOMETRIC_PALETTE) {
+    const TiffLayout* layout = page.rowLayout();
+    if (!layout || layout->format == PixelFormat24bppRGB)
+        return;
+    if (layout->colour == TiffLayout::Colour::Palette) {
         image.setPalette(colormapOf(tif, page.bitsPerSample));
         return;
     }
-    if (page.nativeFormat() == PixelFormat24bppRGB)
-        return;
     const unsigned levels = page.bitsPerSample >= 8 ? 256u : 1u << page.bitsPerSample;
     image.setGreyPalette(levels);
     if (page.photometric == PHOTOMETRIC_MINISWHITE) {
@@ -191,74 +189,42 @@ void setResolution(TIFF* tif, Bitmap& image) {
     image.setResolution(x * perInch, y * perInch);
 }
 
-void unpackRow(const PageLayout& page, const BYTE* source, BYTE* target) {
-    const uint32_t width = page.width;
-    switch (page.bitsPerSample) {
-    case 2:
-        for (uint32_t i = 0; i < width; ++i)
-            target[i] = (source[i / 4] >> (6 - 2 * (i % 4))) & 3;
-        return;
-    case 4:
-        for (uint32_t i = 0; i < width; ++i)
-            target[i] = (source[i / 2] >> (4 - 4 * (i % 2))) & 15;
-        return;
-    case 16: {
-        for (uint32_t i = 0; i < width; ++i) {
-            uint16_t v;
-            std::memcpy(&v, source + 2 * i, 2);
-            target[i] = static_cast<BYTE>((v + 128u) / 257u);
-        }
-        return;
-    }
-    default: // 8-bit RGB, already in place
-        for (uint32_t i = 0; i < width; ++i)
-            std::swap(target[3 * i], target[3 * i + 2]);
-        return;
-    }
+// Whether libtiff's rows fit the bitmap's: a stored row is read straight into the bitmap's stride,
+// a widened one must hold the samples its unpacking reads.
+bool rowsFit(TIFF* tif, const PageLayout& page, const TiffLayout& layout) {
+    const auto stride = ImageLimits::stride(page.width, page.height, GetPixelFormatSize(layout.format));
+    const uint64_t scanline = TIFFScanlineSize64(tif);
+    if (!stride || scanline == 0)
+        return false;
+    if (layout.rows == TiffLayout::Rows::Widened)
+        return scanline * 8 >= uint64_t{page.width} * layout.bitsPerSample;
+    return scanline <= *stride;
+}
+
+// The page can be decoded later: its rows fit, or libtiff's RGBA reader takes it.
+Status checkReadable(TIFF* tif, const PageLayout& page) {
+    if (const TiffLayout* layout = page.rowLayout())
+        return rowsFit(tif, page, *layout) ? Ok : InvalidParameter;
+    char message[1024] = {};
+    return TIFFRGBAImageOK(tif, message) ? Ok : UnknownImageFormat;
 }
 
 // Reads rows until the data ends; a file cut short keeps the rows that arrived.
-Status readScanlines(TIFF* tif, const PageLayout& page, Bitmap& image) {
-    const bool inPlace = page.bitsPerSample == 1 || page.bitsPerSample == 8;
-    std::vector<BYTE> scratch(inPlace ? 0 : static_cast<std::size_t>(TIFFScanlineSize64(tif)));
+Status readRows(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bitmap& image) {
+    const bool widened = layout.rows == TiffLayout::Rows::Widened;
+    std::vector<BYTE> scratch(widened ? static_cast<std::size_t>(TIFFScanlineSize64(tif)) : 0);
     for (uint32_t y = 0; y < page.height; ++y) {
         BYTE* target = image.row(y);
-        BYTE* buffer = inPlace ? target : scratch.data();
+        BYTE* buffer = widened ? scratch.data() : target;
         if (TIFFReadScanline(tif, buffer, y, 0) < 0)
             return y == 0 ? GenericError : Ok;
-        if (!inPlace || page.samplesPerPixel == 3)
-            unpackRow(page, buffer, target);
+        if (layout.unpack)
+            layout.unpack(buffer, page.width, target);
     }
     return Ok;
 }
 
-Status decodeScanlines(TIFF* tif, const PageLayout& page, std::unique_ptr<Bitmap>& out) {
-    // Each row is read straight into the bitmap, so libtiff's row must fit in our stride.
-    const auto stride = ImageLimits::stride(page.width, page.height, GetPixelFormatSize(page.nativeFormat()));
-    const uint64_t scanline = TIFFScanlineSize64(tif);
-    if (!stride || scanline == 0 ||
-        (page.bitsPerSample == 16 ? scanline < 2ull * page.width : scanline > *stride))
-        return InvalidParameter;
-    std::unique_ptr<Bitmap> image;
-    Status status = Bitmap::create(page.width, page.height, page.nativeFormat(), image);
-    if (status != Ok)
-        return status;
-    setPalette(tif, page, *image);
-    status = readScanlines(tif, page, *image);
-    if (status == Ok)
-        out = std::move(image);
-    return status;
-}
-
-Status decodeRgba(TIFF* tif, const PageLayout& page, std::unique_ptr<Bitmap>& out) {
-    char message[1024] = {};
-    if (!TIFFRGBAImageOK(tif, message))
-        return UnknownImageFormat;
-    std::unique_ptr<Bitmap> image;
-    const PixelFormat format = page.hasAlpha ? PixelFormat32bppARGB : PixelFormat24bppRGB;
-    Status status = Bitmap::create(page.width, page.height, format, image);
-    if (status != Ok)
-        return status;
+Status readRgba(TIFF* tif, const PageLayout& page, Bitmap& image) {
     std::vector<uint32_t> raster(std::size_t{page.width} * page.height);
     if (!TIFFReadRGBAImageOriented(tif, page.width, page.height, raster.data(), ORIENTATION_TOPLEFT, 0))
         return GenericError;
@@ -273,11 +239,31 @@ Status decodeRgba(TIFF* tif, const PageLayout& page, std::unique_ptr<Bitmap>& ou
             bgra[4 * x + 2] = static_cast<BYTE>(TIFFGetR(source[x]));
             bgra[4 * x + 3] = static_cast<BYTE>(TIFFGetA(source[x]));
         }
-        unpremultiplied.convert(bgra.data(), 0, page.width, format, image->row(y));
+        unpremultiplied.convert(bgra.data(), 0, page.width, image.format(), image.row(y));
     }
-    out = std::move(image);
     return Ok;
 }
+
+class TiffDeferredDecoder final : public DeferredDecoder {
+public:
+    TiffDeferredDecoder(std::shared_ptr<const FileSource> file, const PageLayout& page)
+        : file_(std::move(file)), page_(page) {}
+
+    Status decodeInto(Bitmap& target) const override {
+        TiffErrors errors;
+        TiffStream stream(file_);
+        const TiffHandle tif = openTiff(stream, errors);
+        // The file is read again: it must still describe the page that was opened.
+        if (!tif || !(PageLayout::read(tif.get()) == page_) || checkReadable(tif.get(), page_) != Ok)
+            return GenericError;
+        const TiffLayout* layout = page_.rowLayout();
+        return layout ? readRows(tif.get(), page_, *layout, target) : readRgba(tif.get(), page_, target);
+    }
+
+private:
+    std::shared_ptr<const FileSource> file_;
+    PageLayout page_;
+};
 
 uint16_t compressionTag(std::optional<EncoderValue> requested, bool bilevel) {
     switch (requested.value_or(EncoderValueCompressionLZW)) {
@@ -296,40 +282,6 @@ uint16_t compressionTag(std::optional<EncoderValue> requested, bool bilevel) {
     }
 }
 
-// What one stored pixel format is written as.
-struct TiffLayout {
-    uint16_t photometric;
-    uint16_t samplesPerPixel;
-    uint16_t bitsPerSample;
-    uint16_t extraSample; // EXTRASAMPLE_UNSPECIFIED when there is no alpha
-    PixelFormat rowFormat;
-
-    static TiffLayout of(const Bitmap& image) {
-        const auto& palette = image.palette();
-        switch (image.format()) {
-        case PixelFormat1bppIndexed: {
-            const bool grey =
-                palette.size() == 2 && PaletteTraits::isGrey(palette[0]) && PaletteTraits::isGrey(palette[1]);
-            if (!grey)
-                return {PHOTOMETRIC_PALETTE, 1, 1, EXTRASAMPLE_UNSPECIFIED, PixelFormat1bppIndexed};
-            const bool blackFirst = (palette[0] & 0xFF) < (palette[1] & 0xFF);
-            return {static_cast<uint16_t>(blackFirst ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_MINISWHITE), 1, 1,
-                    EXTRASAMPLE_UNSPECIFIED, PixelFormat1bppIndexed};
-        }
-        case PixelFormat8bppIndexed:
-            return {static_cast<uint16_t>(PaletteTraits::isGreyRamp(palette) ? PHOTOMETRIC_MINISBLACK
-                                                                             : PHOTOMETRIC_PALETTE),
-                    1, 8, EXTRASAMPLE_UNSPECIFIED, PixelFormat8bppIndexed};
-        case PixelFormat32bppARGB:
-            return {PHOTOMETRIC_RGB, 4, 8, EXTRASAMPLE_UNASSALPHA, PixelFormat32bppARGB};
-        case PixelFormat32bppPARGB:
-            return {PHOTOMETRIC_RGB, 4, 8, EXTRASAMPLE_ASSOCALPHA, PixelFormat32bppPARGB};
-        default:
-            return {PHOTOMETRIC_RGB, 3, 8, EXTRASAMPLE_UNSPECIFIED, PixelFormat24bppRGB};
-        }
-    }
-};
-
 void writeColormap(TIFF* tif, const TiffLayout& layout, const std::vector<ARGB>& palette) {
     const std::size_t count = std::size_t{1} << layout.bitsPerSample;
     std::vector<uint16_t> red(count), green(count), blue(count);
@@ -346,14 +298,15 @@ void writeTags(TIFF* tif, const Bitmap& image, const TiffLayout& layout, uint16_
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, image.height());
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, layout.bitsPerSample);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, layout.samplesPerPixel);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, layout.photometric);
+    const uint16_t photometric = layout.photometric(image.palette());
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
     TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     if (layout.extraSample != EXTRASAMPLE_UNSPECIFIED)
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &layout.extraSample);
-    if (layout.photometric == PHOTOMETRIC_PALETTE)
+    if (photometric == PHOTOMETRIC_PALETTE)
         writeColormap(tif, layout, image.palette());
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, image.dpiX());
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, image.dpiY());
@@ -377,14 +330,14 @@ void fileOrderRow(const BYTE* source, const TiffLayout& layout, UINT width, BYTE
 
 Status writeRows(TIFF* tif, const Bitmap& image, const TiffLayout& layout) {
     const PixelConverter converter(image.format(), image.palette());
-    const bool reorder = layout.photometric == PHOTOMETRIC_RGB;
-    const bool direct = image.format() == layout.rowFormat && !reorder;
+    const bool reorder = layout.colour == TiffLayout::Colour::Rgb;
+    const bool direct = image.format() == layout.format && !reorder;
     std::vector<BYTE> converted(direct ? 0 : std::size_t{image.width()} * 4);
     std::vector<BYTE> ordered(reorder ? std::size_t{image.width()} * 4 : 0);
     for (UINT y = 0; y < image.height(); ++y) {
         const BYTE* row = image.row(y);
-        if (!direct && image.format() != layout.rowFormat) {
-            converter.convert(row, 0, image.width(), layout.rowFormat, converted.data());
+        if (!direct && image.format() != layout.format) {
+            converter.convert(row, 0, image.width(), layout.format, converted.data());
             row = converted.data();
         }
         if (reorder) {
@@ -407,10 +360,10 @@ bool TiffCodec::matches(std::span<const BYTE> head) {
            (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43));
 }
 
-Status TiffCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out) {
+Status TiffCodec::probe(std::shared_ptr<const FileSource> file, std::unique_ptr<Bitmap>& out) {
     TiffErrors errors;
-    TiffMemoryStream stream(*file);
-    const TiffHandle tif = openTiff(stream, "r", errors);
+    TiffStream stream(file);
+    const TiffHandle tif = openTiff(stream, errors);
     if (!tif)
         return errors.failed ? GenericError : OutOfMemory;
     const auto pages = countPages(*file);
@@ -419,11 +372,14 @@ Status TiffCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitm
     const PageLayout page = PageLayout::read(tif.get());
     if (!ImageLimits::acceptable(page.width, page.height))
         return InvalidParameter;
+    if (const Status readable = checkReadable(tif.get(), page); readable != Ok)
+        return readable;
     std::unique_ptr<Bitmap> image;
-    const Status status =
-        page.readsByScanline() ? decodeScanlines(tif.get(), page, image) : decodeRgba(tif.get(), page, image);
+    const Status status = Bitmap::deferred(page.width, page.height, page.format(),
+                                           std::make_shared<TiffDeferredDecoder>(file, page), image);
     if (status != Ok)
         return status;
+    setPalette(tif.get(), page, *image);
     setResolution(tif.get(), *image);
     image->setFrames(FrameDimensionPage, *pages);
     out = std::move(image);
@@ -431,14 +387,14 @@ Status TiffCodec::decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitm
 }
 
 Status TiffCodec::encode(Bitmap& image, const EncoderOptions& options, Bytes& out) {
-    const TiffLayout layout = TiffLayout::of(image);
+    const TiffLayout& layout = TiffLayout::forWriting(image.format(), image.palette());
     const uint16_t compression = compressionTag(options.compression, layout.bitsPerSample == 1);
     if (compression == 0)
         return InvalidParameter;
     Bytes encoded;
     TiffErrors errors;
-    TiffMemoryStream stream(encoded);
-    TiffHandle tif = openTiff(stream, "w", errors);
+    TiffStream stream(encoded);
+    TiffHandle tif = openTiff(stream, errors);
     if (!tif)
         return OutOfMemory;
     writeTags(tif.get(), image, layout, compression);

@@ -1,10 +1,10 @@
-// TIFF over libtiff: the first page is decoded in its native format where the station needs it
-// (1-bit, 8-bit grey or palette, 24-bit colour); other layouts go through libtiff's RGBA reader.
+// TIFF over libtiff: opening reads the header and the first page's directory; the page is decoded on
+// first use, row by row in the layouts of the layout table, through libtiff's RGBA reader otherwise.
 #pragma once
 
 #include "Bitmap.h"
 #include "EncoderOptions.h"
-#include "FileBytes.h"
+#include "FileSource.h"
 
 #include <span>
 
@@ -13,7 +13,7 @@ namespace orl::gdiplus {
 class TiffCodec {
 public:
     static bool matches(std::span<const BYTE> head);
-    static Gdiplus::Status decode(std::shared_ptr<const Bytes> file, std::unique_ptr<Bitmap>& out);
+    static Gdiplus::Status probe(std::shared_ptr<const FileSource> file, std::unique_ptr<Bitmap>& out);
     static Gdiplus::Status encode(Bitmap& image, const EncoderOptions& options, Bytes& out);
 };
 
