@@ -88,9 +88,9 @@ std::optional<std::string> listEntry(const SaneOption& option, const std::string
 } // namespace
 
 bool StoredOptions::isCommonSetting(const std::string& name) {
-    for (const char* common : {SANE_NAME_SCAN_MODE, SANE_NAME_SCAN_RESOLUTION, SANE_NAME_SCAN_SOURCE,
-                               SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X,
-                               SANE_NAME_SCAN_BR_Y})
+    for (const char* common :
+         {SANE_NAME_SCAN_MODE, SANE_NAME_SCAN_RESOLUTION, SANE_NAME_SCAN_SOURCE, SANE_NAME_SCAN_TL_X,
+          SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X, SANE_NAME_SCAN_BR_Y})
         if (name == common)
             return true;
     return false;

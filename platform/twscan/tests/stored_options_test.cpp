@@ -72,12 +72,12 @@ TEST_F(StoredOptionsTest, WhatTheDeviceDoesNotTakeIsSkippedAndTheRestIsSet) {
                                                         {"resolution", "600"},
                                                         {"read-delay", "yes"}});
     EXPECT_EQ(skipsOf(skipped), (std::vector<Skip>{{"no-such-option", Reason::NoSuchOption},
-                                                    {"ppl-loss", Reason::Refused},
-                                                    {"test-picture", Reason::Refused},
-                                                    {"fuzzy-parameters", Reason::Refused},
-                                                    {"read-limit-size", Reason::Refused},
-                                                    {"print-options", Reason::Refused},
-                                                    {"resolution", Reason::CommonSetting}}));
+                                                   {"ppl-loss", Reason::Refused},
+                                                   {"test-picture", Reason::Refused},
+                                                   {"fuzzy-parameters", Reason::Refused},
+                                                   {"read-limit-size", Reason::Refused},
+                                                   {"print-options", Reason::Refused},
+                                                   {"resolution", Reason::CommonSetting}}));
     EXPECT_EQ(skipped[1].value, "500");
     EXPECT_EQ(device->number("ppl-loss"), 0.0);
     EXPECT_EQ(device->text("test-picture"), "Solid black");
