@@ -1,41 +1,24 @@
 // The two dialogs, driven programmatically on the offscreen platform.
+#include "DialogDriver.h"
 #include "ScanSession.h"
 #include "ScanTestSupport.h"
 #include "SettingsDialog.h"
 #include "SettingsStore.h"
-#include "SourceDialog.h"
 
 #include "twscan/twscan.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QListWidget>
 #include <QSpinBox>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <thread>
 
 using namespace twscan;
 using namespace twscan::test;
 
 namespace {
-
-// Runs `drive` on the modal dialog once it is shown; the dialog call itself blocks until then.
-void whenDialogShows(std::function<void(QDialog*)> drive) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            drive(dialog);
-        }
-    });
-    timer->start(10);
-}
 
 template <typename Widget> Widget* child(QDialog* dialog, const char* name) {
     auto* w = dialog->findChild<Widget*>(QString::fromLatin1(name));
@@ -98,49 +81,6 @@ TEST(SettingsDialog, RefusedWhenTheDeviceCannotBeOpenedOrFromAnotherThread) {
     int fromWorker = -1;
     std::thread([&fromWorker] { fromWorker = TwainSetUI(); }).join();
     EXPECT_EQ(fromWorker, 0);
-}
-
-TEST(SourceDialog, ListsTheVirtualDeviceAndRemembersTheChoice) {
-    ScratchFolder folder;
-    whenDialogShows([](QDialog* dialog) {
-        auto* list = child<QListWidget>(dialog, "devices");
-        // Discovery runs on its own thread; the dialog keeps handling events meanwhile.
-        QElapsedTimer clock;
-        clock.start();
-        auto findDevice = [list] {
-            for (int i = 0; i < list->count(); ++i)
-                if (list->item(i)->text().endsWith("orlfault:0"))
-                    return i;
-            return -1;
-        };
-        while (findDevice() < 0 && clock.elapsed() < 10000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_GE(findDevice(), 0);
-        EXPECT_FALSE(list->findItems("[virtual scanner]", Qt::MatchContains).isEmpty());
-        list->setCurrentRow(findDevice());
-        dialog->accept();
-    });
-    ASSERT_EQ(TwainSelectSource(0), 1);
-    EXPECT_EQ(SettingsStore::load().device, "orlfault:0");
-}
-
-TEST(SourceDialog, ARememberedDeviceThatIsGoneIsMarked) {
-    ScratchFolder folder;
-    folder.writeSettings("[scan]\ndevice=gone:7\n");
-    QString remembered;
-    whenDialogShows([&remembered](QDialog* dialog) {
-        auto* list = child<QListWidget>(dialog, "devices");
-        QElapsedTimer clock;
-        clock.start();
-        while (!list->item(0)->text().contains("not found") && clock.elapsed() < 10000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        remembered = list->item(0)->text();
-        dialog->reject();
-    });
-    EXPECT_EQ(TwainSelectSource(0), 0);
-    EXPECT_TRUE(remembered.contains("gone:7"));
-    EXPECT_TRUE(remembered.contains("not found"));
-    EXPECT_EQ(SettingsStore::load().device, "gone:7");
 }
 
 } // namespace

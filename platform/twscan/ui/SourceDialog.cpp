@@ -1,64 +1,120 @@
 #include "SourceDialog.h"
 
 #include "DeviceChoice.h"
+#include "DeviceConnection.h"
 #include "GuiThread.h"
 #include "SettingsStore.h"
+#include "WrappingItemDelegate.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace twscan {
 
 namespace {
 
 constexpr int kNameRole = Qt::UserRole;
+constexpr int kStateRole = Qt::UserRole + 1;
 constexpr int kPollMs = 100;
 
-bool isVirtual(const std::string& name) {
-    return name == kVirtualDevice || name.rfind("test:", 0) == 0;
+// Whether an entry of the list is a device that can be used now.
+enum class EntryState { Found, Sought, Missing };
+
+// SANE's test device, offered when SANE lists none of its own (its backend is off by default).
+const DeviceEntry kVirtualEntry{kVirtualDevice, "SANE", "test device", "virtual device"};
+
+// Device names are long words ("escl:http://10.0.0.5:80/eSCL"): a zero-width space after each
+// separator lets them wrap instead of running past the dialog's edge.
+QString breakable(const std::string& name) {
+    QString text;
+    for (const QChar c : QString::fromStdString(name)) {
+        text += c;
+        if (c == u':' || c == u'/' || c == u'_' || c == u'.' || c == u'?' || c == u'&')
+            text += QChar(0x200B);
+    }
+    return text;
 }
 
-QString describe(const DeviceEntry& d) {
-    QString text = QString::fromStdString(d.vendor + " " + d.model).trimmed();
-    if (!d.type.empty())
-        text += QStringLiteral(" (%1)").arg(QString::fromStdString(d.type));
-    if (isVirtual(d.name))
-        text += QStringLiteral(" [virtual scanner]");
-    return text + QStringLiteral(" \u2014 ") + QString::fromStdString(d.name);
+EntryState stateOf(const QTreeWidgetItem* item) {
+    return static_cast<EntryState>(item->data(0, kStateRole).toInt());
+}
+
+std::string nameOf(const QTreeWidgetItem* item) {
+    return item->data(0, kNameRole).toString().toStdString();
+}
+
+bool lists(const std::vector<DeviceEntry>& devices, const std::string& name) {
+    return std::any_of(devices.begin(), devices.end(),
+                       [&name](const DeviceEntry& d) { return d.name == name; });
 }
 
 } // namespace
 
 SourceDialog::SourceDialog(QWidget* parent)
-    : QDialog(parent), m_list(new QListWidget(this)),
-      m_status(new QLabel(tr("Searching for scanners\u2026"), this)), m_poll(new QTimer(this)) {
+    : QDialog(parent), m_list(new QTreeWidget(this)), m_summary(new QLabel(this)),
+      m_busy(new QProgressBar(this)), m_poll(new QTimer(this)) {
     setWindowTitle(tr("Select scanner"));
     m_list->setObjectName(QStringLiteral("devices"));
+    m_list->setColumnCount(1);
+    m_list->setHeaderHidden(true);
+    m_list->setRootIsDecorated(false);
+    m_list->setWordWrap(true);
+    m_list->setUniformRowHeights(false);
+    m_list->setTextElideMode(Qt::ElideNone);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->header()->setStretchLastSection(true);
+    m_list->setItemDelegate(new WrappingItemDelegate(m_list));
+    // Row heights follow the width: a narrower dialog wraps into more lines.
+    connect(m_list->header(), &QHeaderView::sectionResized, m_list,
+            [list = m_list] { list->doItemsLayout(); });
+    m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setWordWrap(true);
+    m_busy->setObjectName(QStringLiteral("busy"));
+    m_busy->setRange(0, 0); // turns without a known end
+    m_busy->setTextVisible(false);
+    m_busy->setMaximumWidth(120);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_refresh = buttons->addButton(tr("Refresh"), QDialogButtonBox::ActionRole);
+    m_refresh->setObjectName(QStringLiteral("refresh"));
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setEnabled(false);
+    auto* status = new QHBoxLayout;
+    status->addWidget(m_summary, 1);
+    status->addWidget(m_busy);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
-    layout->addWidget(m_status);
+    layout->addLayout(status);
     layout->addWidget(buttons);
+    resize(560, 380);
+
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    connect(
-        m_list, &QListWidget::currentItemChanged, this,
-        [ok = buttons->button(QDialogButtonBox::Ok)](QListWidgetItem* current) { ok->setEnabled(current); });
+    connect(m_refresh, &QPushButton::clicked, this, &SourceDialog::search);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(m_list, &QTreeWidget::currentItemChanged, ok,
+            [ok](QTreeWidgetItem* current) { ok->setEnabled(current); });
+    connect(m_poll, &QTimer::timeout, this, &SourceDialog::showProgress);
 
     m_remembered = SettingsStore::chosenDevice(SettingsStore::load());
-    if (!m_remembered.empty())
-        addDevice({m_remembered, "", tr("Last used scanner").toStdString(), ""});
-    if (!isVirtual(m_remembered))
-        addDevice({kVirtualDevice, "SANE", "test device", "virtual device"});
-    m_list->setCurrentRow(0);
-
-    connect(m_poll, &QTimer::timeout, this, &SourceDialog::showFoundDevices);
-    m_poll->start(kPollMs);
+    if (!m_remembered.empty() && m_remembered != kVirtualDevice) {
+        QTreeWidgetItem* remembered = newItem(m_remembered);
+        remembered->setData(0, kStateRole, static_cast<int>(EntryState::Sought));
+        remembered->setText(
+            0, tr("Last used scanner\n%1 \u00b7 looking for it\u2026").arg(breakable(m_remembered)));
+        m_list->setCurrentItem(remembered);
+    }
+    showDevice(kVirtualEntry);
+    search();
 }
 
 bool SourceDialog::run() {
@@ -73,41 +129,132 @@ bool SourceDialog::run() {
 }
 
 std::string SourceDialog::selectedDevice() const {
-    const QListWidgetItem* item = m_list->currentItem();
-    return item ? item->data(kNameRole).toString().toStdString() : std::string();
+    const QTreeWidgetItem* item = m_list->currentItem();
+    return item ? nameOf(item) : std::string();
 }
 
-QListWidgetItem* SourceDialog::itemFor(const std::string& name) const {
-    for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->data(kNameRole).toString().toStdString() == name)
-            return m_list->item(i);
+void SourceDialog::search() {
+    m_discovery = std::make_unique<DeviceDiscovery>();
+    showSummary(true);
+    m_poll->start(kPollMs);
+}
+
+void SourceDialog::showProgress() {
+    const DeviceDiscovery::Progress progress = m_discovery->progress();
+    for (const DeviceEntry& device : progress.devices)
+        showDevice(device);
+    if (m_remembered != kVirtualDevice)
+        replaceVirtualPlaceholder(progress.devices);
+    if (progress.finished) {
+        m_poll->stop();
+        dropDevicesNotFound(progress.devices);
+    }
+    showSummary(!progress.finished);
+}
+
+// SANE lists its test devices by their own names ("test:0") when its test backend is on.
+void SourceDialog::replaceVirtualPlaceholder(const std::vector<DeviceEntry>& found) {
+    const auto listed = std::find_if(found.begin(), found.end(),
+                                     [](const DeviceEntry& d) { return isVirtualDevice(d.name); });
+    QTreeWidgetItem* placeholder = itemFor(kVirtualDevice);
+    if (listed == found.end() || !placeholder)
+        return;
+    if (m_list->currentItem() == placeholder)
+        m_list->setCurrentItem(itemFor(listed->name));
+    delete placeholder;
+}
+
+QString SourceDialog::connectionText(const std::string& name) const {
+    const DeviceConnection connection = connectionOf(name);
+    switch (connection.kind) {
+    case DeviceConnection::Kind::Virtual:
+        return tr("virtual scanner, no hardware");
+    case DeviceConnection::Kind::Usb:
+        return tr("USB");
+    case DeviceConnection::Kind::Network:
+        return connection.via.empty() ? tr("network")
+                                      : tr("network (%1)").arg(QString::fromStdString(connection.via));
+    case DeviceConnection::Kind::Local:
+        break;
+    }
+    return tr("attached to this computer");
+}
+
+void SourceDialog::showDevice(const DeviceEntry& device) {
+    QTreeWidgetItem* item = itemFor(device.name);
+    if (!item)
+        item = newItem(device.name);
+    QString title = QString::fromStdString(device.vendor + " " + device.model).trimmed();
+    if (title.isEmpty())
+        title = breakable(device.name);
+    if (isVirtualDevice(device.name))
+        title = tr("%1 (virtual scanner)").arg(title);
+    QStringList details;
+    if (!device.type.empty())
+        details << QString::fromStdString(device.type);
+    details << connectionText(device.name) << breakable(device.name);
+    item->setText(0, title + u'\n' + details.join(QStringLiteral(" \u00b7 ")));
+    item->setData(0, kStateRole, static_cast<int>(EntryState::Found));
+    item->setForeground(0, palette().brush(QPalette::Text));
+    if (!m_list->currentItem())
+        m_list->setCurrentItem(item);
+}
+
+void SourceDialog::showMissing(QTreeWidgetItem* item) {
+    item->setData(0, kStateRole, static_cast<int>(EntryState::Missing));
+    item->setText(
+        0, tr("Last used scanner: not found\n%1 \u00b7 switched off, disconnected or no longer shared?")
+               .arg(breakable(nameOf(item))));
+    item->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+}
+
+void SourceDialog::dropDevicesNotFound(const std::vector<DeviceEntry>& found) {
+    for (int i = m_list->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        const std::string name = nameOf(item);
+        if (lists(found, name) || name == kVirtualDevice)
+            continue;
+        if (name == m_remembered)
+            showMissing(item);
+        else
+            delete item; // gone since the last search
+    }
+}
+
+void SourceDialog::showSummary(bool searching) {
+    int found = 0;
+    bool missing = false;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        const EntryState state = stateOf(m_list->topLevelItem(i));
+        found += state == EntryState::Found;
+        missing = missing || state == EntryState::Missing;
+    }
+    QString text = searching ? tr("Searching for scanners\u2026 %n found so far.", nullptr, found)
+                             : tr("%n scanner(s) found.", nullptr, found);
+    if (missing)
+        text += u' ' + tr("The last used scanner was not found.");
+    m_summary->setText(text);
+    m_busy->setVisible(searching);
+    m_refresh->setEnabled(!searching);
+}
+
+QTreeWidgetItem* SourceDialog::itemFor(const std::string& name) const {
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (nameOf(m_list->topLevelItem(i)) == name)
+            return m_list->topLevelItem(i);
     return nullptr;
 }
 
-void SourceDialog::addDevice(const DeviceEntry& device) {
-    auto* item = new QListWidgetItem(describe(device), m_list);
-    item->setData(kNameRole, QString::fromStdString(device.name));
-}
-
-void SourceDialog::showFoundDevices() {
-    const auto progress = m_discovery.progress();
-    if (!progress.finished)
-        return;
-    const auto* found = &progress.devices;
-    m_poll->stop();
-    bool rememberedFound = false;
-    for (const DeviceEntry& device : *found) {
-        rememberedFound = rememberedFound || device.name == m_remembered;
-        if (QListWidgetItem* item = itemFor(device.name))
-            item->setText(describe(device));
-        else
-            addDevice(device);
-    }
-    m_status->setText(found->empty() ? tr("No scanner found; the virtual scanner is available.")
-                                     : tr("%n scanner(s) found.", nullptr, static_cast<int>(found->size())));
-    if (!m_remembered.empty() && !rememberedFound && m_remembered != kVirtualDevice)
-        if (QListWidgetItem* item = itemFor(m_remembered))
-            item->setText(item->text() + tr(" \u2014 not found"));
+// Real devices in the order they are found, the virtual ones after them.
+QTreeWidgetItem* SourceDialog::newItem(const std::string& name) {
+    int row = m_list->topLevelItemCount();
+    if (!isVirtualDevice(name))
+        while (row > 0 && isVirtualDevice(nameOf(m_list->topLevelItem(row - 1))))
+            --row;
+    auto* item = new QTreeWidgetItem;
+    item->setData(0, kNameRole, QString::fromStdString(name));
+    m_list->insertTopLevelItem(row, item);
+    return item;
 }
 
 } // namespace twscan

@@ -1,17 +1,22 @@
-// The device list: SANE's devices as they are found, the virtual device always, the remembered
-// choice first. OK remembers the chosen device in the settings file.
+// The scanner dialog: every SANE device as it is found, with its vendor, model, type and how it is
+// reached; the virtual scanner last; the remembered device selected, and marked when it is missing
+// rather than replaced. Searching runs on a thread of its own, so the dialog answers at once; Refresh
+// searches again. OK remembers the chosen device in the settings file.
 #pragma once
 
 #include "DeviceDiscovery.h"
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
+class QProgressBar;
+class QPushButton;
 class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace twscan {
 
@@ -26,14 +31,23 @@ public:
     std::string selectedDevice() const;
 
 private:
-    void addDevice(const DeviceEntry& device);
-    void showFoundDevices();
-    QListWidgetItem* itemFor(const std::string& name) const;
+    void search();
+    void showProgress();
+    void showDevice(const DeviceEntry& device);
+    void showMissing(QTreeWidgetItem* item);
+    void dropDevicesNotFound(const std::vector<DeviceEntry>& found);
+    void replaceVirtualPlaceholder(const std::vector<DeviceEntry>& found);
+    QString connectionText(const std::string& name) const;
+    void showSummary(bool searching);
+    QTreeWidgetItem* itemFor(const std::string& name) const;
+    QTreeWidgetItem* newItem(const std::string& name);
 
-    DeviceDiscovery m_discovery;
+    std::unique_ptr<DeviceDiscovery> m_discovery;
     std::string m_remembered;
-    QListWidget* m_list;
-    QLabel* m_status;
+    QTreeWidget* m_list;
+    QLabel* m_summary;
+    QProgressBar* m_busy;
+    QPushButton* m_refresh;
     QTimer* m_poll;
 };
 
