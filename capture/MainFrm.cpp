@@ -1,6 +1,7 @@
 #include "MainFrm.h"
 
 #include "ImageView.h"
+#include "OrlCaptureTool.h"
 #include "OrlCaptureToolDoc.h"
 #include "Resource.h"
 #include "ScanThread.h"
@@ -39,6 +40,8 @@ ON_WM_SETFOCUS()
 ON_MESSAGE(WM_SCAN_END, OnScanEnd)
 ON_WM_ACTIVATEAPP()
 ON_MESSAGE(WM_SCAN_PAGE, OnScanPage)
+ON_WM_CLOSE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -162,4 +165,22 @@ LRESULT CMainFrame::OnScanPage(WPARAM, LPARAM lParam) {
     if (doc && pageName)
         doc->AddPage(*pageName);
     return 0;
+}
+
+// Quitting (the menu, the window's close button, the session's signal) during a scan: the page
+// being read is cancelled, finished pages stay, and the worker has ended before the document and
+// this frame, which it uses, are destroyed.
+void CMainFrame::OnClose() {
+    if (m_bClosing)
+        return;
+    m_bClosing = TRUE;
+    theApp.m_scanWorker.Stop();
+    CFrameWnd::OnClose();
+}
+
+// Also when the frame is destroyed without a close request.
+void CMainFrame::OnDestroy() {
+    m_bClosing = TRUE;
+    theApp.m_scanWorker.Stop();
+    CFrameWnd::OnDestroy();
 }

@@ -44,6 +44,8 @@ protected:
     afx_msg LRESULT OnScanEnd(WPARAM wParam, LPARAM lParam);
     afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     afx_msg LRESULT OnScanPage(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -51,6 +53,9 @@ private:
     BOOL CreateStatusBar();
     void SetToolBarImages();
     void AddToolBarTips();
+
+    // Set by the first close request; a second one while the scan stops is not needed.
+    BOOL m_bClosing = FALSE;
 };
 
 // The application's main window, or null before it exists.

@@ -98,6 +98,7 @@ void COrlCaptureToolApp::ApplyTitle() {
 }
 
 int COrlCaptureToolApp::ExitInstance() {
+    m_scanWorker.Stop();
     Gdiplus::GdiplusShutdown(m_gdiplusToken);
     return CWinApp::ExitInstance();
 }

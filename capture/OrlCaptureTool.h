@@ -1,6 +1,8 @@
 // The capture program's application object: start-up, configuration file and working folder.
 #pragma once
 
+#include "ScanThread.h"
+
 #include <classlib/CWinApp.h>
 
 class COrlCaptureToolApp : public CWinApp {
@@ -16,6 +18,8 @@ public:
     // The working folder decided at start-up; the document copies it.
     CString m_strWorkPathArg;
     ULONG_PTR m_gdiplusToken = 0;
+    // The scan worker; stopped before the frame and the document are destroyed.
+    CScanWorker m_scanWorker;
 
     afx_msg void OnAppAbout();
     DECLARE_MESSAGE_MAP()

@@ -1,6 +1,7 @@
 #include "ScanThread.h"
 
 #include "MainFrm.h"
+#include "OrlCaptureTool.h"
 #include "OrlCaptureToolDoc.h"
 #include "PageFile.h"
 #include "ScanLibrary.h"
@@ -11,15 +12,12 @@
 #include <classlib/Win32Api.h>
 #include <imagefile/CRasterPage.h>
 
-#include <atomic>
 #include <filesystem>
 #include <system_error>
 
 int g_nPageNumber = 0;
 
 namespace {
-
-std::atomic<bool> g_bScanRunning{false};
 
 void EnableScanControls(CMainFrame* frame, BOOL enable) {
     if (!frame)
@@ -76,6 +74,8 @@ float CollectPages(COrlCaptureToolDoc* doc, CMainFrame* frame, CScanRequest& req
     const CScanLibrary& library = ScanLibrary();
     float saveTimeMs = 0;
     for (;;) {
+        if (theApp.m_scanWorker.StopRequested())
+            return saveTimeMs;
         const int previousNumber = g_nPageNumber;
         const CString folder = doc->GetWorkPath();
         const CString tiffName = CPageFile::TiffName(folder, NextPageNumber(folder));
@@ -99,11 +99,6 @@ float TickNow() {
     return static_cast<float>(GetTickCount());
 }
 
-DWORD RunScanThread(LPVOID param) {
-    const DWORD result = ScanThreadProc(param);
-    g_bScanRunning = false;
-    return result;
-}
 
 } // namespace
 
@@ -128,19 +123,67 @@ DWORD ScanThreadProc(LPVOID param) {
     return 1;
 }
 
+BOOL CScanWorker::Start(COrlCaptureToolDoc* doc) {
+    bool idle = false;
+    if (!m_bRunning.compare_exchange_strong(idle, true))
+        return FALSE;
+    // The previous worker has returned from its routine; only its thread is left to join.
+    Join();
+    m_bStopRequested = false;
+    struct Launch {
+        CScanWorker* worker;
+        COrlCaptureToolDoc* doc;
+    };
+    auto* launch = new Launch{this, doc};
+    m_hThread = CreateThread(
+        nullptr, 0,
+        [](LPVOID param) -> DWORD {
+            const Launch launch = *static_cast<Launch*>(param);
+            delete static_cast<Launch*>(param);
+            const DWORD result = ScanThreadProc(launch.doc);
+            launch.worker->m_bRunning = false;
+            return result;
+        },
+        launch, 0, nullptr);
+    if (!m_hThread) {
+        delete launch;
+        m_bRunning = false;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CScanWorker::IsRunning() const {
+    return m_bRunning ? TRUE : FALSE;
+}
+
+BOOL CScanWorker::StopRequested() const {
+    return m_bStopRequested ? TRUE : FALSE;
+}
+
+void CScanWorker::Stop() {
+    if (!m_hThread)
+        return;
+    if (m_bRunning) {
+        m_bStopRequested = true;
+        // Cancels the page being read; the worker's next request then yields no page.
+        ScanLibrary().ScanEnd();
+    }
+    Join();
+}
+
+void CScanWorker::Join() {
+    if (!m_hThread)
+        return;
+    WaitForSingleObject(m_hThread, INFINITE);
+    CloseHandle(m_hThread);
+    m_hThread = nullptr;
+}
+
 BOOL ScanThreadRunning() {
-    return g_bScanRunning ? TRUE : FALSE;
+    return theApp.m_scanWorker.IsRunning();
 }
 
 BOOL StartScanThread(COrlCaptureToolDoc* doc) {
-    bool idle = false;
-    if (!g_bScanRunning.compare_exchange_strong(idle, true))
-        return FALSE;
-    HANDLE thread = CreateThread(nullptr, 0, RunScanThread, doc, 0, nullptr);
-    if (!thread) {
-        g_bScanRunning = false;
-        return FALSE;
-    }
-    CloseHandle(thread);
-    return TRUE;
+    return theApp.m_scanWorker.Start(doc);
 }

@@ -3,6 +3,8 @@
 
 #include <classlib/CString.h>
 
+#include <atomic>
+
 class COrlCaptureToolDoc;
 
 // Sent by the worker to the main frame, blocking until handled.
@@ -17,7 +19,33 @@ extern int g_nPageNumber;
 // library refused to start.
 DWORD ScanThreadProc(LPVOID param);
 
-// Runs ScanThreadProc on a detached thread. FALSE when a scan is running already: two workers
-// would share the page counter, the document and the library.
+// The thread of the scan worker, owned by the application, so that quitting stops and joins it
+// before the frame and the document that it uses are gone (the frame's close and the application's
+// ExitInstance call Stop).
+class CScanWorker {
+public:
+    CScanWorker() = default;
+    CScanWorker(const CScanWorker&) = delete;
+    CScanWorker& operator=(const CScanWorker&) = delete;
+
+    // Runs ScanThreadProc on a thread of its own. FALSE when a scan is running already: two workers
+    // would share the page counter, the document and the library.
+    BOOL Start(COrlCaptureToolDoc* doc);
+    BOOL IsRunning() const;
+    // Asked by Stop: the worker asks for no further page.
+    BOOL StopRequested() const;
+    // Cancels the page being read, keeps every finished page and waits until the worker has ended;
+    // on the user-interface thread the worker's sends are carried out meanwhile.
+    void Stop();
+
+private:
+    void Join();
+
+    HANDLE m_hThread = nullptr;
+    std::atomic<bool> m_bRunning{false};
+    std::atomic<bool> m_bStopRequested{false};
+};
+
+// The application's worker.
 BOOL StartScanThread(COrlCaptureToolDoc* doc);
 BOOL ScanThreadRunning();

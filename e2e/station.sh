@@ -17,6 +17,36 @@ use_test_scanners() {
   export LSAN_OPTIONS=suppressions=$here/lsan.supp
 }
 
+# slow_test_scanners [PICTURE] [DELAY-US]: a SANE configuration of the run's own whose `test` devices
+# deliver their pages slowly, as a real feeder does (about half a second for a colour page at 150 dpi),
+# showing PICTURE. Call before use_test_scanners.
+slow_test_scanners() {
+  local picture=${1:-Color pattern}
+  local dir=$WORK/sane-${picture// /-}
+  mkdir -p "$dir"
+  echo test >"$dir/dll.conf"
+  printf 'number_of_devices 2\ntest-picture "%s"\nread-limit true\nread-limit-size 16384\nread-delay true\nread-delay-duration %s\n' \
+    "$picture" "${2:-10000}" >"$dir/test.conf"
+  export SANE_CONFIG_DIR=$dir
+}
+
+# feeder_settings DEVICE: colour pages at 150 dpi from the document feeder of DEVICE.
+feeder_settings() {
+  mkdir -p "$(dirname "$TWSCAN_INI")"
+  printf '[scan]\ndevice=%s\nmode=colour\nresolution=150\nsource=feeder\n' "$1" >"$TWSCAN_INI"
+}
+
+# whole_pages DIR: every entry of DIR is a page file (no temporary, no hidden file) and every page
+# is a whole image; prints the page names.
+whole_pages() {
+  local name
+  for name in $(cd "$1" && ls -A); do
+    [[ $name =~ ^[0-9]{5}\.(jpg|tif)$ ]] || fail "not a page file in $1: $name"
+    identify -regard-warnings "$1/$name" >/dev/null 2>&1 || fail "$name is not a whole image"
+    echo "$name"
+  done
+}
+
 # A screenshot for a check, not kept.
 peek() {
   local file=$WORK/peek.png

@@ -2,6 +2,7 @@
 // the pages a test lists, written as TIFF files, and records how it was called.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     static inline float saveTimeMs = 0;
 
     static inline int starts = 0;
-    static inline int ends = 0;
+    static inline std::atomic<int> ends = 0;
     static inline int settingsCalls = 0;
     static inline int useStoredSettings = -1;
     static inline std::vector<std::string> requestedNames;

@@ -167,3 +167,29 @@ TEST_F(ScanWorker, TheInformationLineDescribesTheLastPageAndTheScan) {
 }
 
 } // namespace
+
+// Closing the main window while the worker waits in the middle of a batch: the close waits for the
+// worker (carrying out its sends), the pages handed over stay whole, the scan ends there, and the
+// frame and the document are gone only after the worker.
+TEST_F(ScanWorker, ClosingTheWindowDuringAScanStopsTheWorkerFirst) {
+    static std::atomic<bool> holdAtPaper{true};
+    ScanLibrary().HavePaper = [] {
+        while (holdAtPaper)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    };
+    FakeScanner::Script({{24}, {8}, {24}, {24}});
+    Command(ID_SCAN);
+    PumpUntil([this] { return Doc()->GetPageCount() == 1; });
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        holdAtPaper = false;
+    });
+    Frame()->SendMessage(WM_CLOSE);
+    release.join();
+    EXPECT_FALSE(ScanThreadRunning());
+    EXPECT_EQ(GetMainFrame(), nullptr);
+    EXPECT_EQ(FakeScanner::ends, 2);
+    EXPECT_EQ(Entries(m_pages), (std::vector<std::string>{"00001.jpg"}));
+    EXPECT_TRUE(IsJpeg(Page("00001.jpg")));
+}

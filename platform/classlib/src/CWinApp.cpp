@@ -7,6 +7,7 @@
 #include <classlib/Win32Api.h>
 
 #include "OrlIconLoader.h"
+#include "OrlQuitSignals.h"
 #include "OrlXdg.h"
 
 #include <QApplication>
@@ -72,8 +73,10 @@ int CWinApp::ExitInstance() {
 }
 
 int CWinApp::Run() {
-    if (m_pMainWnd)
+    if (m_pMainWnd) {
+        OrlQuitSignals::Install();
         QApplication::exec();
+    }
     return ExitInstance();
 }
 

@@ -4,10 +4,13 @@
 #include <classlib/Win32Api.h>
 
 #include <QGuiApplication>
+#include <QThread>
 #include <QScreen>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -47,9 +50,63 @@ ThreadHandles& threadHandles() {
     return handles;
 }
 
+// A thread started by CreateThread. The wait that sees it end joins it, and so does CloseHandle once
+// it has ended; a handle closed while its thread runs lets the thread go on and free the record.
 struct ThreadRecord {
-    DWORD id;
+    DWORD id = 0;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool orphan = false;
 };
+
+void markEnded(ThreadRecord* record) {
+    std::unique_lock lock(record->mutex);
+    record->done = true;
+    if (record->orphan) {
+        lock.unlock();
+        delete record;
+        return;
+    }
+    record->ended.notify_all();
+}
+
+bool openThreadHandle(HANDLE handle) {
+    std::lock_guard lock(threadHandles().mutex);
+    return threadHandles().open.count(handle) != 0;
+}
+
+bool onUiThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Waits up to `milliseconds` for the thread to end. The user-interface thread goes on carrying out
+// what other threads send it (not the operator's input), so that a thread blocked in a send to a
+// window can still end.
+bool waitForEnd(ThreadRecord& record, DWORD milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const bool pump = onUiThread();
+    const bool unbounded = milliseconds == INFINITE;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(unbounded ? 0 : milliseconds);
+    std::unique_lock lock(record.mutex);
+    while (!record.done) {
+        if (!unbounded && Clock::now() >= deadline)
+            return false;
+        if (pump) {
+            lock.unlock();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lock.lock();
+            record.ended.wait_for(lock, std::chrono::milliseconds(10));
+        } else if (unbounded) {
+            record.ended.wait(lock);
+        } else {
+            record.ended.wait_until(lock, deadline);
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -107,9 +164,13 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE lpStar
         return nullptr;
     }
     static std::atomic<DWORD> nextId{1};
-    auto* record = new ThreadRecord{nextId++};
+    auto* record = new ThreadRecord();
+    record->id = nextId++;
     try {
-        std::thread(lpStartAddress, lpParameter).detach();
+        record->thread = std::thread([record, lpStartAddress, lpParameter] {
+            lpStartAddress(lpParameter);
+            markEnded(record);
+        });
     } catch (const std::system_error&) {
         delete record;
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -122,6 +183,19 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE lpStar
     return record;
 }
 
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+    if (!openThreadHandle(hHandle)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    auto* record = static_cast<ThreadRecord*>(hHandle);
+    if (!waitForEnd(*record, dwMilliseconds))
+        return WAIT_TIMEOUT;
+    if (record->thread.joinable())
+        record->thread.join();
+    return WAIT_OBJECT_0;
+}
+
 BOOL CloseHandle(HANDLE hObject) {
     {
         std::lock_guard lock(threadHandles().mutex);
@@ -130,6 +204,17 @@ BOOL CloseHandle(HANDLE hObject) {
             return FALSE;
         }
     }
-    delete static_cast<ThreadRecord*>(hObject);
+    auto* record = static_cast<ThreadRecord*>(hObject);
+    {
+        std::lock_guard lock(record->mutex);
+        if (!record->done) {
+            record->orphan = true;
+            record->thread.detach();
+            return TRUE;
+        }
+    }
+    if (record->thread.joinable())
+        record->thread.join();
+    delete record;
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include <classlib/CPaintDC.h>
 #include <classlib/CScrollView.h>
 #include <classlib/CWnd.h>
+#include <classlib/Win32Api.h>
 
 #include "QtTestApplication.h"
 
@@ -104,6 +105,42 @@ TEST_F(WindowMessages, BlockingSendFromWorkerRunsOnUiThreadAndReturnsAfterHandle
     EXPECT_TRUE(doneWhenReturned);
     EXPECT_EQ(result, 42);
     EXPECT_EQ(m_wnd.m_handlerThread.load(), QThread::currentThreadId());
+}
+
+// The user-interface thread waiting for a thread that sends to one of its windows: the wait
+// carries out the send, so both end; a thread that goes on past the wait's time is reported.
+TEST_F(WindowMessages, WaitOnUiThreadCarriesOutTheSendsOfTheThreadItWaitsFor) {
+    static HWND s_hWnd;
+    static LRESULT s_result;
+    s_hWnd = m_wnd.m_hWnd;
+    s_result = 0;
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID) -> DWORD {
+            s_result = ::SendMessage(s_hWnd, WM_SLOW, 21, 0);
+            return 0;
+        },
+        nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(s_result, 42);
+    EXPECT_EQ(m_wnd.m_handlerThread.load(), QThread::currentThreadId());
+    EXPECT_TRUE(CloseHandle(thread));
+
+    static std::atomic<bool> s_release{false};
+    HANDLE sleeper = CreateThread(
+        nullptr, 0,
+        [](LPVOID) -> DWORD {
+            while (!s_release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return 0;
+        },
+        nullptr, 0, nullptr);
+    EXPECT_EQ(WaitForSingleObject(sleeper, 50), WAIT_TIMEOUT);
+    s_release = true;
+    EXPECT_EQ(WaitForSingleObject(sleeper, INFINITE), WAIT_OBJECT_0);
+    EXPECT_TRUE(CloseHandle(sleeper));
+    EXPECT_EQ(WaitForSingleObject(sleeper, 0), WAIT_FAILED);
 }
 
 TEST_F(WindowMessages, EnableFromWorkerTakesEffectOnTheWindow) {

@@ -1,6 +1,8 @@
 // One open SANE device: its handle closed on destruction, its options reached by name.
 #pragma once
 
+#include "QuitSignals.h"
+
 #include <sane/sane.h>
 
 #include <memory>
@@ -45,8 +47,11 @@ public:
 
     SANE_Status start() { return sane_start(m_handle); }
     SANE_Status parameters(SANE_Parameters& p) { return sane_get_parameters(m_handle, &p); }
+    // Data read means that the backend's reader has started, and has changed SIGTERM if it does.
     SANE_Status read(SANE_Byte* data, SANE_Int capacity, SANE_Int& length) {
-        return sane_read(m_handle, data, capacity, &length);
+        const SANE_Status status = sane_read(m_handle, data, capacity, &length);
+        m_quitSignals.restore();
+        return status;
     }
     void cancel() { sane_cancel(m_handle); }
 
@@ -56,6 +61,7 @@ private:
 
     std::string m_name;
     SANE_Handle m_handle;
+    QuitSignals m_quitSignals;
 };
 
 } // namespace twscan

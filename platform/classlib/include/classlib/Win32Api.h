@@ -84,9 +84,18 @@ int GetSystemMetrics(int nIndex);
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID);
 inline constexpr DWORD CREATE_SUSPENDED = 0x4;
-// Starts fn(param) on a new detached thread; the handle only identifies it and is closed with
-// CloseHandle. CREATE_SUSPENDED is not offered.
+// Starts fn(param) on a new thread; its handle can be waited for and is closed with CloseHandle,
+// which leaves a running thread to go on by itself. CREATE_SUSPENDED is not offered.
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, size_t dwStackSize,
                     LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter, DWORD dwCreationFlags,
                     DWORD* lpThreadId);
 BOOL CloseHandle(HANDLE hObject);
+
+inline constexpr DWORD INFINITE = 0xFFFFFFFF;
+inline constexpr DWORD WAIT_OBJECT_0 = 0;
+inline constexpr DWORD WAIT_TIMEOUT = 258;
+inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+// Waits for a thread of CreateThread to end. On the user-interface thread the wait goes on carrying
+// out the sends of other threads (as a message-pumping wait does), so that a thread blocked in a
+// send can end; the operator's input waits.
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
