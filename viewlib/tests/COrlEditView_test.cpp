@@ -48,11 +48,6 @@ protected:
     COrlEditView* view = nullptr; // belongs to its window
 };
 
-// The edit control keeps no U+FEFF, so a text that starts with one shows without it.
-CString WithoutByteOrderMark(const std::u16string& text) {
-    return CString(text.starts_with(u'\uFEFF') ? text.substr(1) : text);
-}
-
 TEST_F(EditViewTest, ShowsTheTextOfEachKindOfFile) {
     const struct {
         const char* name;
@@ -65,12 +60,14 @@ TEST_F(EditViewTest, ShowsTheTextOfEachKindOfFile) {
         // A count above 2000 makes the file plain text, which ends at the count's zero upper half.
         {"toomany.txt", IndexedHeader(2001) + Utf16(u"never shown"), true, u"\uFEFF\u0011\u0011\u07D1"},
         {"marked.txt", Bytes({0xFF, 0xFE}) + Utf16(u"plain text"), true, u"\uFEFFplain text"},
+        // A big-endian mark is no reason to swap: the text is taken unit for unit.
+        {"swapped.txt", Bytes({0xFE, 0xFF, 0x00, 0x41}), true, u"\uFFFE\u4100"},
         {"odd.txt", Bytes({0x41, 0x00, 0x42}), true, u"AB"},
     };
     for (const auto& c : cases) {
         WriteBytes(dir, c.name, c.bytes);
         view->OpenFile(Path(c.name));
-        EXPECT_EQ(Shown(), WithoutByteOrderMark(c.text)) << c.name;
+        EXPECT_EQ(Shown(), CString(c.text)) << c.name;
         if (c.plain) {
             EXPECT_EQ(view->ReadTxt(Path(c.name)), CString(c.text)) << c.name;
         }
@@ -118,6 +115,30 @@ TEST_F(EditViewTest, ReadTxtOfAMissingFileIsEmpty) {
     WriteBytes(dir, "a?.txt", Utf16(u"itself"));
     EXPECT_EQ(view->ReadTxt(Path("a?.txt")), CString(u"itself"));
     EXPECT_EQ(view->FontWR(7), 1);
+}
+
+// Each name stands for exactly that file: neither a missing file nor one that the name would match
+// as a pattern (the second name of each row) is read in its place.
+TEST_F(EditViewTest, NamesWithPatternCharactersFindExactlyThatFile) {
+    const struct {
+        const char* name;
+        const char* lookalike;
+    } cases[] = {
+        {"notes[1].txt", "notes1.txt"},   {"a]b.txt", "a]b.txt.bak"}, {"back\\slash.txt", "backslash.txt"},
+        {"star*.txt", "starling.txt"},    {"what?.txt", "whatX.txt"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(dir, c.lookalike, Utf16(u"lookalike"));
+        view->GetEditCtrl().SetWindowText(u"before");
+        view->OpenFile(Path(c.name));
+        EXPECT_EQ(Shown(), CString(u"before")) << c.name << " missing";
+        EXPECT_EQ(view->ReadTxt(Path(c.name)), CString()) << c.name << " missing";
+
+        WriteBytes(dir, c.name, Utf16(u"itself"));
+        view->OpenFile(Path(c.name));
+        EXPECT_EQ(Shown(), CString(u"itself")) << c.name;
+        EXPECT_EQ(view->ReadTxt(Path(c.name)), CString(u"itself")) << c.name;
+    }
 }
 
 } // namespace

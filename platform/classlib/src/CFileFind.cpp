@@ -13,8 +13,21 @@ IMPLEMENT_DYNAMIC(CFileFind, CObject)
 
 namespace {
 
+// Only "*" and "?" are wildcards, as in Windows's search: brackets and backslashes, which fnmatch
+// would take as a set and an escape, stand for themselves.
+std::string fnmatchPattern(const std::string& request) {
+    std::string pattern;
+    for (char c : request) {
+        if (c == '[' || c == ']' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
 // Windows's legacy rule: "name.*" also matches "name" without an extension, so "*.*" is "*".
-bool matches(const std::string& pattern, const std::string& name) {
+bool matches(const std::string& request, const std::string& name) {
+    const std::string pattern = fnmatchPattern(request);
     if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
         return true;
     return pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&

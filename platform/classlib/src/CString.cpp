@@ -229,8 +229,9 @@ std::string CString::ToUtf8() const {
     return ToQString().toStdString();
 }
 
+// Unit for unit: a decoder would drop a leading U+FEFF and swap the bytes after a leading U+FFFE.
 QString CString::ToQString() const {
-    return QString::fromUtf16(m_text.data(), static_cast<qsizetype>(m_text.size()));
+    return QString(reinterpret_cast<const QChar*>(m_text.data()), static_cast<qsizetype>(m_text.size()));
 }
 
 CString& CString::operator=(LPCWSTR text) {

@@ -182,3 +182,33 @@ TEST_F(Files, SearchFindsEveryEntryWithTheClearCommandsPattern) {
     EXPECT_FALSE(finder.FindFile(at("nofolder/*.*")));
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
+
+// What the search finds for each request: "*" and "?" are wildcards, brackets and backslashes are
+// part of the name.
+TEST_F(Files, SearchTakesBracketsAndBackslashesAsThemselves) {
+    for (const char* name : {"notes[1].txt", "notes1.txt", "back\\slash.txt", "backslash.txt", "a]b.txt"})
+        write(name, "x");
+    const struct {
+        const char* request;
+        std::set<std::string> found;
+    } cases[] = {
+        {"notes[1].txt", {"notes[1].txt"}},
+        {"notes[12].txt", {}},
+        {"back\\slash.txt", {"back\\slash.txt"}},
+        {"a]b.txt", {"a]b.txt"}},
+        {"notes?.txt", {"notes1.txt"}},
+        {"*[*", {"notes[1].txt"}},
+        {"back*", {"back\\slash.txt", "backslash.txt"}},
+    };
+    for (const auto& c : cases) {
+        CFileFind finder;
+        std::set<std::string> found;
+        BOOL more = finder.FindFile(at(c.request));
+        EXPECT_EQ(more, !c.found.empty()) << c.request;
+        while (more) {
+            more = finder.FindNextFile();
+            found.insert(finder.GetFileName().ToUtf8());
+        }
+        EXPECT_EQ(found, c.found) << c.request;
+    }
+}

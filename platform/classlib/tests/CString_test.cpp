@@ -14,6 +14,14 @@ TEST(CString, UsesUtf16AndConvertsAtTheBoundary) {
     EXPECT_EQ(CString(QString::fromUtf8("扫描")), CString(u"扫描"));
 }
 
+TEST(CString, ByteOrderMarksCrossToQtAsTheyStand) {
+    for (const char16_t* text : {u"\uFEFFmarked", u"\uFFFEswapped", u"mid\uFEFFdle"}) {
+        const CString s(text);
+        EXPECT_EQ(s.ToQString().size(), s.GetLength()) << s.ToUtf8();
+        EXPECT_EQ(CString(s.ToQString()), s) << s.ToUtf8();
+    }
+}
+
 TEST(CString, SearchesAndSlices) {
     CString path(u"/home/op/My Pictures/scan/00001.tif");
     EXPECT_EQ(path.ReverseFind(u'/'), 25);

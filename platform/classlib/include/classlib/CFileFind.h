@@ -1,5 +1,5 @@
-// Searches a folder with a Windows-style pattern ("*", "?", "*.*" for every name, trailing blanks
-// ignored, letter case ignored). The folder is read once, when the search starts.
+// Searches a folder with a Windows-style pattern ("*" and "?" the only wildcards, "*.*" for every
+// name, trailing blanks ignored, letter case ignored). The folder is read once, when the search starts.
 #pragma once
 
 #include <classlib/CObject.h>
