@@ -17,6 +17,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 
 using namespace Gdiplus;
 
@@ -33,7 +34,8 @@ INT DotsPerInch(REAL dpi) {
 }
 
 // Locks the image and fills the record through the layout chosen for what was locked. Without
-// usable pixels the record is left empty.
+// usable pixels, or without memory for them, the record is left empty with the depth and stride it
+// had: a record whose load failed reports the depth of its last image, 0 when it never had one.
 template <typename ChooseLayout>
 bool FillRecord(CGdiImage& image, CRasterPageBase& page, PixelFormat lockFormat, const PaletteTable& palette,
                 ChooseLayout chooseLayout) {
@@ -43,10 +45,12 @@ bool FillRecord(CGdiImage& image, CRasterPageBase& page, PixelFormat lockFormat,
         return false;
     }
     const RowLayout layout = chooseLayout(lock.Data().Stride);
-    page.m_bitCount = layout.bitCount;
-    page.m_stride = layout.stride;
-    if (!page.AllocateRows())
+    const INT previousStride = std::exchange(page.m_stride, layout.stride);
+    if (!page.AllocateRows()) {
+        page.m_stride = previousStride;
         return false;
+    }
+    page.m_bitCount = layout.bitCount;
     layout.copy(lock.Data(), page, palette);
     return true;
 }
