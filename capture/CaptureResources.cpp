@@ -40,13 +40,11 @@ constexpr BYTE kCtrlKey = FVIRTKEY | FCONTROL;
 constexpr BYTE kShiftKey = FVIRTKEY | FSHIFT;
 constexpr BYTE kAltKey = FVIRTKEY | FALT;
 
-// The class library's standard edit and pane commands; the program handles none of them.
+// The class library's standard edit commands; the program handles none of them.
 constexpr WORD kEditCopy = 57634;
 constexpr WORD kEditCut = 57635;
 constexpr WORD kEditPaste = 57637;
 constexpr WORD kEditUndo = 57643;
-constexpr WORD kNextPane = 57680;
-constexpr WORD kPrevPane = 57681;
 
 // Static texts that no code reaches.
 constexpr UINT kNoControlId = static_cast<UINT>(-1);
@@ -69,8 +67,8 @@ std::vector<ACCEL> MainAccelerators() {
         {kAltKey, VK_BACK, kEditUndo},
         {kShiftKey, VK_DELETE, kEditCut},
         {kCtrlKey, VK_INSERT, kEditCopy},
-        {FVIRTKEY, VK_F6, kNextPane},
-        {kShiftKey, VK_F6, kPrevPane},
+        {FVIRTKEY, VK_F6, ID_NEXT_PANE},
+        {kShiftKey, VK_F6, ID_PREV_PANE},
     };
 }
 

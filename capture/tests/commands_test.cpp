@@ -41,6 +41,29 @@ TEST_F(Commands, TypedKeysReachTheirCommands) {
     EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{"00001.jpg"}));
 }
 
+bool HoldsFocus(CWnd* pane) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == pane->GetWidget() || pane->GetWidget()->isAncestorOf(focus));
+}
+
+TEST_F(Commands, F6AndShiftF6MoveTheFocusBetweenStripAndPageView) {
+    ASSERT_TRUE(Start());
+    Frame()->GetWidget()->activateWindow();
+    PumpUntil([&] { return Frame()->GetWidget()->isActiveWindow(); }, 2000);
+    CWnd* strip = Frame()->m_pSmallView;
+    CWnd* page = Frame()->m_pImageView;
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        CWnd* pane;
+    } steps[] = {{Qt::NoModifier, page}, {Qt::NoModifier, strip}, {Qt::ShiftModifier, page}, {Qt::ShiftModifier, strip}};
+    for (const auto& step : steps) {
+        Type(Qt::Key_F6, QString(), step.modifiers);
+        PumpUntil([&] { return HoldsFocus(step.pane); }, 2000);
+        EXPECT_TRUE(HoldsFocus(step.pane));
+        EXPECT_EQ(Frame()->GetActiveView(), step.pane);
+    }
+}
+
 TEST_F(Commands, EnlargeGrowsThePageAndReduceShrinksIt) {
     ASSERT_TRUE(Start());
     FakeScanner::Script({{24, 800, 600, 200}});

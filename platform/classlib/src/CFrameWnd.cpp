@@ -109,7 +109,20 @@ QMenu* CFrameWnd::NewPopup(const OrlMenuItem& item, QWidget* parent) {
         SetMessageText(prompt);
     });
     QObject::connect(popup, &QMenu::aboutToHide, popup, [this] { SetMessageText(AFX_IDS_IDLEMESSAGE); });
+    QObject::connect(popup, &QMenu::aboutToShow, popup, [this, popup] { UpdateBarChecks(popup); });
     return popup;
+}
+
+// The commands that show or hide a bar carry a check mark while their bar is visible.
+void CFrameWnd::UpdateBarChecks(QMenu* menu) const {
+    for (QAction* action : menu->actions()) {
+        const UINT nID = action->data().toUInt();
+        if (nID < ID_VIEW_TOOLBAR || nID > ID_VIEW_STATUS_BAR)
+            continue;
+        const CControlBar* bar = GetControlBar(nID);
+        action->setCheckable(bar != nullptr);
+        action->setChecked(bar && (bar->GetStyle() & WS_VISIBLE));
+    }
 }
 
 void CFrameWnd::BuildMenu(QMenu* menu, const std::vector<OrlMenuItem>& items) {

@@ -1,5 +1,9 @@
 #include <classlib/CSplitterWnd.h>
 
+#include <classlib/CFrameWnd.h>
+#include <classlib/CView.h>
+
+#include <QApplication>
 #include <QSplitter>
 
 #include <algorithm>
@@ -106,4 +110,52 @@ void CSplitterWnd::OnSplitterMoved() {
 
 CWnd* CSplitterWnd::GetPane(int row, int col) const {
     return GetDlgItem(IdFromRowCol(row, col));
+}
+
+// The focus decides before the frame's active view: a click into a pane moves the focus there
+// without making the pane the active view.
+CWnd* CSplitterWnd::GetActivePane(int* pRow, int* pCol) const {
+    const QWidget* focus = QApplication::focusWidget();
+    const CFrameWnd* frame = GetParentFrame();
+    const CWnd* activeView = frame ? frame->GetActiveView() : nullptr;
+    for (const bool byFocus : {true, false}) {
+        for (int row = 0; row < m_nRows; ++row) {
+            for (int col = 0; col < m_nCols; ++col) {
+                CWnd* pane = GetPane(row, col);
+                if (!pane)
+                    continue;
+                const bool active = byFocus ? focus && (pane->GetWidget() == focus ||
+                                                        pane->GetWidget()->isAncestorOf(focus))
+                                            : pane == activeView;
+                if (!active)
+                    continue;
+                if (pRow)
+                    *pRow = row;
+                if (pCol)
+                    *pCol = col;
+                return pane;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CSplitterWnd::SetActivePane(int row, int col) {
+    CWnd* pane = GetPane(row, col);
+    if (!pane)
+        return;
+    CFrameWnd* frame = GetParentFrame();
+    if (auto* view = dynamic_cast<CView*>(pane); view && frame)
+        frame->SetActiveView(view);
+    pane->SetFocus();
+}
+
+void CSplitterWnd::ActivateNext(BOOL bPrev) {
+    int row = 0;
+    int col = 0;
+    if (!GetActivePane(&row, &col))
+        return;
+    const int count = m_nRows * m_nCols;
+    const int next = (row * m_nCols + col + (bPrev ? count - 1 : 1)) % count;
+    SetActivePane(next / m_nCols, next % m_nCols);
 }

@@ -3,6 +3,7 @@
 #include <classlib/CDocument.h>
 #include <classlib/CFrameWnd.h>
 #include <classlib/CPaintDC.h>
+#include <classlib/CSplitterWnd.h>
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -11,6 +12,7 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_PAINT()
 ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
+ON_COMMAND_RANGE(ID_NEXT_PANE, ID_PREV_PANE, OnNextPaneCmd)
 END_MESSAGE_MAP()
 
 CView::CView() = default;
@@ -78,4 +80,10 @@ void CView::OnPaint() {
 LRESULT CView::OnInitialUpdateMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     OnInitialUpdate();
     return 0;
+}
+
+// F6 and Shift+F6: the next or the previous pane of the splitter that holds the view.
+void CView::OnNextPaneCmd(UINT nID) {
+    if (auto* splitter = dynamic_cast<CSplitterWnd*>(GetParent()))
+        splitter->ActivateNext(nID == ID_PREV_PANE);
 }

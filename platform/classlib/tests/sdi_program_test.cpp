@@ -22,7 +22,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -80,7 +83,8 @@ void loadResources() {
                       {MF_STRING, ID_VIEW_STATUS_BAR, u"状态栏(&S)", {}}}};
     resources.menus[IDR_MAINFRAME] = OrlMenuResource{{file, image, view}};
     resources.accelerators[IDR_MAINFRAME] = {
-        {FVIRTKEY | FCONTROL, 'S', ID_SCAN}, {0, '+', ID_ENLARGE}, {0, '_', ID_REDUCE}};
+        {FVIRTKEY | FCONTROL, 'S', ID_SCAN}, {0, '+', ID_ENLARGE},          {0, '_', ID_REDUCE},
+        {FVIRTKEY, VK_F6, ID_NEXT_PANE},      {FVIRTKEY | FSHIFT, VK_F6, ID_PREV_PANE}};
     resources.toolbars[IDR_TOOLBAR] =
         OrlToolBarResource{32, 32, {ID_SCAN, ID_SEPARATOR, ID_ENLARGE, ID_REDUCE}, {}};
     resources.icons[154] = OrlIconResource{iconPng(Qt::darkGreen)};
@@ -369,6 +373,73 @@ TEST_F(SdiProgram, ViewCommandsHideAndShowTheBars) {
     EXPECT_FALSE(Frame()->m_wndStatusBar.IsWindowVisible());
     Frame()->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
     EXPECT_TRUE(Frame()->m_wndStatusBar.IsWindowVisible());
+}
+
+namespace {
+
+QMenu* MenuTitled(QWidget* frame, const QString& title) {
+    for (QAction* action : static_cast<QMainWindow*>(frame)->menuBar()->actions())
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+// The check marks of the bars' two commands, as the menu shows them when it opens.
+std::pair<bool, bool> BarChecks(QMenu* menu) {
+    menu->popup(QPoint(0, 0));
+    std::pair<bool, bool> checks;
+    for (QAction* action : menu->actions()) {
+        if (action->data().toUInt() == ID_VIEW_TOOLBAR)
+            checks.first = action->isCheckable() && action->isChecked();
+        if (action->data().toUInt() == ID_VIEW_STATUS_BAR)
+            checks.second = action->isCheckable() && action->isChecked();
+    }
+    menu->hide();
+    return checks;
+}
+
+bool HoldsFocus(CWnd* pane) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == pane->GetWidget() || pane->GetWidget()->isAncestorOf(focus));
+}
+
+} // namespace
+
+TEST_F(SdiProgram, ViewMenuChecksEachVisibleBar) {
+    QMenu* menu = MenuTitled(Frame()->GetWidget(), QStringLiteral("查看(&V)"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(BarChecks(menu), std::make_pair(true, true));
+    const struct {
+        UINT command;
+        std::pair<bool, bool> checks;
+    } steps[] = {
+        {ID_VIEW_TOOLBAR, {false, true}},
+        {ID_VIEW_STATUS_BAR, {false, false}},
+        {ID_VIEW_TOOLBAR, {true, false}},
+        {ID_VIEW_STATUS_BAR, {true, true}},
+    };
+    for (const auto& step : steps) {
+        Frame()->SendMessage(WM_COMMAND, step.command);
+        EXPECT_EQ(BarChecks(menu), step.checks) << "after command " << step.command;
+    }
+}
+
+TEST_F(SdiProgram, F6AndShiftF6MoveTheFocusBetweenThePanes) {
+    CWnd* left = Frame()->m_wndSplitter.GetPane(0, 0);
+    CWnd* right = Frame()->m_wndSplitter.GetPane(0, 1);
+    ASSERT_EQ(Frame()->GetActiveView(), left);
+    Frame()->GetWidget()->activateWindow();
+    ASSERT_TRUE(spinUntil([] { return Frame()->GetWidget()->isActiveWindow(); }));
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        CWnd* pane;
+    } steps[] = {
+        {Qt::NoModifier, right}, {Qt::NoModifier, left}, {Qt::ShiftModifier, right}, {Qt::ShiftModifier, left}};
+    for (const auto& step : steps) {
+        Type(Qt::Key_F6, QString(), step.modifiers);
+        EXPECT_EQ(Frame()->GetActiveView(), step.pane);
+        EXPECT_TRUE(spinUntil([&] { return HoldsFocus(step.pane); }));
+    }
 }
 
 namespace {

@@ -77,6 +77,7 @@ private:
     void BuildMenu(QMenu* menu, const std::vector<OrlMenuItem>& items);
     void BuildMenuBar(UINT nIDResource);
     QMenu* NewPopup(const OrlMenuItem& item, QWidget* parent);
+    void UpdateBarChecks(QMenu* menu) const;
 
     CView* m_pViewActive = nullptr;
 };

@@ -23,6 +23,13 @@ public:
     virtual void RecalcLayout();
 
     CWnd* GetPane(int row, int col) const;
+    // The pane that holds the keyboard focus, else the frame's active view if it is a pane; null when
+    // neither is. pRow and pCol, when given, receive its place.
+    CWnd* GetActivePane(int* pRow = nullptr, int* pCol = nullptr) const;
+    // Makes the pane the frame's active view and gives it the focus.
+    void SetActivePane(int row, int col);
+    // The pane after (or before) the active one, going round along the rows.
+    void ActivateNext(BOOL bPrev = FALSE);
     int IdFromRowCol(int row, int col) const { return static_cast<int>(AFX_IDW_PANE_FIRST) + row * 16 + col; }
     int GetRowCount() const { return m_nRows; }
     int GetColumnCount() const { return m_nCols; }

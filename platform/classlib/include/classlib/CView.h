@@ -36,6 +36,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnPaint();
     afx_msg LRESULT OnInitialUpdateMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnNextPaneCmd(UINT nID);
 
     DECLARE_MESSAGE_MAP()
 
