@@ -9,6 +9,9 @@
 #include "TiffPageWriter.h"
 #include "twscan/twscan.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <cmath>
 #include <cstring>
 
@@ -39,16 +42,21 @@ int bitsOf(ColourMode mode) {
     return 0;
 }
 
-const char* skipReasonText(SkippedOption::Reason reason) {
+// The operator's language: the library installs its translations in the application.
+QString translated(const char* text) {
+    return QCoreApplication::translate("twscan::ScanSession", text);
+}
+
+QString skipReasonText(SkippedOption::Reason reason) {
     switch (reason) {
     case SkippedOption::Reason::NoSuchOption:
-        return "the scanner has no such setting";
+        return translated(QT_TRANSLATE_NOOP("twscan::ScanSession", "the scanner has no such setting"));
     case SkippedOption::Reason::Refused:
-        return "the scanner does not take this value";
+        return translated(QT_TRANSLATE_NOOP("twscan::ScanSession", "the scanner does not take this value"));
     case SkippedOption::Reason::CommonSetting:
-        return "set under [scan]";
+        return translated(QT_TRANSLATE_NOOP("twscan::ScanSession", "set under [scan]"));
     }
-    return "";
+    return {};
 }
 
 int sourceCode(PaperSource source) {
@@ -101,18 +109,21 @@ std::unique_ptr<SaneDevice> ScanSession::openDevice() {
 }
 
 void ScanSession::reportSkipped(const std::string& device, const std::vector<SkippedOption>& skipped) {
-    std::string list;
+    QString list;
     for (const SkippedOption& option : skipped) {
         // A file that stays as it is would otherwise repeat the same note before every scan.
         const std::string entry = option.name + "=" + option.value;
         if (!m_reportedSkips.insert(device + "\n" + entry).second)
             continue;
-        list += "\n" + entry + " (" + skipReasonText(option.reason) + ")";
+        list += u'\n' + QString::fromStdString(entry) + QStringLiteral(" (") + skipReasonText(option.reason) +
+                u')';
     }
-    if (!list.empty())
-        postOperatorNotice(("Some stored settings of the scanner \"" + device +
-                            "\" were skipped; the scan goes on without them:" + list)
-                               .c_str());
+    if (list.isEmpty())
+        return;
+    const QString note = translated(QT_TRANSLATE_NOOP(
+        "twscan::ScanSession",
+        "Some stored settings of the scanner \"%1\" were skipped; the scan goes on without them:"));
+    postOperatorNotice((note.arg(QString::fromStdString(device)) + list).toUtf8().constData());
 }
 
 bool ScanSession::start() {
