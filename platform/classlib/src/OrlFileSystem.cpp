@@ -1,7 +1,7 @@
-#include "OrlAtomicFile.h"
 #include "OrlFailure.h"
 #include "OrlWin32Text.h"
 
+#include <base/DurableFile.h>
 #include <classlib/Win32Api.h>
 
 #include <cerrno>
@@ -32,7 +32,7 @@ private:
     int m_fd;
 };
 
-bool copyContent(int from, OrlAtomicFile& to) {
+bool copyContent(int from, orl::DurableFile& to) {
     char buffer[64 * 1024];
     for (;;) {
         ssize_t got = ::read(from, buffer, sizeof buffer);
@@ -69,9 +69,9 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
         SetLastError(ERROR_FILE_EXISTS);
         return FALSE;
     }
-    OrlAtomicFile copy(target);
-    if (!copy.Open(info.st_mode & 07777, true) || !copyContent(source.get(), copy) ||
-        !copy.Commit(!bFailIfExists)) {
+    orl::DurableFile copy;
+    if (!copy.Open(target, info.st_mode & 07777) || !copyContent(source.get(), copy) ||
+        !copy.PutInPlace(bFailIfExists ? orl::PutMode::Create : orl::PutMode::Replace)) {
         if (errno == EEXIST) {
             SetLastError(ERROR_FILE_EXISTS);
             return FALSE;

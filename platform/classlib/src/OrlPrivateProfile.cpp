@@ -1,9 +1,9 @@
-#include "OrlAtomicFile.h"
 #include "OrlFailure.h"
 #include "OrlProfileFile.h"
 #include "OrlWin32Text.h"
 #include "OrlXdg.h"
 
+#include <base/DurableFile.h>
 #include <classlib/Win32Api.h>
 
 #include <cerrno>
@@ -40,11 +40,11 @@ std::u16string defaultValue(LPCWSTR lpDefault) {
 }
 
 // An existing file keeps its permissions; a new one gets the usual 0666 less the umask.
-bool openReplacement(OrlAtomicFile& file, const std::string& path) {
+bool openReplacement(orl::DurableFile& file, const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)
-        return file.Open(info.st_mode & 07777, false);
-    return file.Open(0666, true);
+        return file.Open(path) && file.SetMode(info.st_mode & 07777);
+    return file.Open(path);
 }
 
 } // namespace
@@ -80,8 +80,8 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
                                : profile->SetValue(lpAppName, lpKeyName, lpString);
     if (!changed)
         return TRUE;
-    OrlAtomicFile file(path);
-    if (!openReplacement(file, path) || !file.Write(profile->ToUtf8()) || !file.Commit(true))
+    orl::DurableFile file;
+    if (!openReplacement(file, path) || !file.Write(profile->ToUtf8()) || !file.PutInPlace(orl::PutMode::Replace))
         return orl::failErrno(errno == ENOENT ? ENOTDIR : errno); // a missing folder, as Win32 names it
     SetLastError(ERROR_SUCCESS);
     return TRUE;

@@ -2,7 +2,6 @@
 // exception may pass.
 #include <gdiplus/GdiPlusFlat.h>
 
-#include "AtomicFile.h"
 #include "Bitmap.h"
 #include "CodecRegistry.h"
 #include "EncoderOptions.h"
@@ -11,8 +10,12 @@
 #include "PaletteTraits.h"
 #include "PathText.h"
 #include "StartupRegistry.h"
+#include "SystemError.h"
 #include "Thumbnail.h"
 
+#include <base/DurableFile.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <new>
@@ -32,6 +35,16 @@ template <class Body> Status guarded(Body&& body) {
     } catch (...) {
         return GenericError;
     }
+}
+
+// A save replaces the file it names, whole or not at all, and is on disk once it reports Ok.
+Status saveWhole(const std::string& path, const orl::gdiplus::Bytes& bytes) {
+    if (path.empty() || path.back() == '/')
+        return InvalidParameter;
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!orl::DurableFile::Save(path, content, orl::PutMode::Replace))
+        return orl::gdiplus::SystemError::toStatus(errno);
+    return Ok;
 }
 
 Status hookNotification(ULONG_PTR* token) {
@@ -299,7 +312,7 @@ GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID*
         if (status == Ok)
             status = codec->encode(bitmap, options, encoded);
         if (status == Ok)
-            status = orl::gdiplus::AtomicFile::write(*path, encoded);
+            status = saveWhole(*path, encoded);
         return status;
     });
 }
