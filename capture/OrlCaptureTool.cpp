@@ -9,6 +9,7 @@
 #include "OrlCaptureToolView.h"
 #include "Resource.h"
 
+#include <base/DurableFile.h>
 #include <gdiplus/GdiPlusFlat.h>
 
 #include <classlib/AFX_MODULE_STATE.h>
@@ -60,6 +61,8 @@ BOOL COrlCaptureToolApp::InitInstance() {
     if (!DecideWorkFolder())
         return FALSE;
     CreateFolderPath(m_strWorkPathArg);
+    // Temporaries of pages that a crash of this host's station left behind; another machine's stay.
+    orl::DurableFile::RemoveStaleTemporaries(m_strWorkPathArg.ToUtf8());
 
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;

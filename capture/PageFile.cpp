@@ -30,6 +30,17 @@ BOOL CPageFile::IsPageFileName(const CString& fileName) {
     return ending == u".tif" || ending == u".jpg";
 }
 
+int CPageFile::NumberOf(const CString& path) {
+    const CString fileName = path.Mid(path.ReverseFind(u'/') + 1);
+    // Nine digits at most, so that the number fits.
+    if (!IsPageFileName(fileName) || fileName.GetLength() > 13)
+        return 0;
+    int number = 0;
+    for (int i = 0; i < fileName.GetLength() - 4; ++i)
+        number = number * 10 + (fileName[i] - u'0');
+    return number;
+}
+
 BOOL CPageFile::Exists(const CString& path) {
     std::error_code error;
     const auto status = std::filesystem::symlink_status(path.ToUtf8(), error);

@@ -12,5 +12,7 @@ public:
     static BOOL NumberTaken(const CString& folder, int number);
     // Five or more digits followed by ".tif" or ".jpg": a name that the scan worker writes.
     static BOOL IsPageFileName(const CString& fileName);
+    // The number of a page file's path, 0 for any other name.
+    static int NumberOf(const CString& path);
     static BOOL Exists(const CString& path);
 };

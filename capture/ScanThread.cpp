@@ -9,8 +9,12 @@
 #include "ScanTime.h"
 #include "SmallView.h"
 
+#include <base/DurableFile.h>
 #include <classlib/Win32Api.h>
 #include <imagefile/CRasterPage.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <filesystem>
 #include <system_error>
@@ -35,38 +39,52 @@ int NextPageNumber(const CString& folder) {
     return g_nPageNumber;
 }
 
-BOOL RenameFile(const CString& from, const CString& to) {
-    std::error_code error;
-    std::filesystem::rename(from.ToUtf8(), to.ToUtf8(), error);
-    return error ? FALSE : TRUE;
-}
-
 void RemoveFile(const CString& path) {
     std::error_code ignored;
     std::filesystem::remove(path.ToUtf8(), ignored);
 }
 
-// Writes a page that is not bilevel as JPEG under the JPEG name and removes the TIFF once the
-// JPEG file is complete. Returns the name of the file that holds the page: the TIFF name when no
-// JPEG could be written (an unreadable page, a full disk), so that the page is never lost.
-CString StoreAsJpeg(CRasterPage& page, const CString& tiffName) {
-    const CString jpegName = CPageFile::JpegName(tiffName);
-    // The writer picks its encoder by the name's ending, so the partial file ends in "jpg" too.
-    const CString partialName = tiffName.Left(tiffName.GetLength() - 4) + u".part.jpg";
-    if (page.SaveToFile(partialName, 0) && RenameFile(partialName, jpegName)) {
-        RemoveFile(tiffName);
-        return jpegName;
+// Puts the finished JPEG file at `temporary` under the JPEG name of the page's number or, when that
+// is taken (another station on the same share), of the next number whose page names are both free.
+// The JPEG name, or the empty string when the folder refused it.
+CString ClaimJpegName(const std::string& temporary, const CString& folder, int ownNumber) {
+    for (int number = ownNumber; number > 0; ++number) {
+        if (number != ownNumber && CPageFile::NumberTaken(folder, number))
+            continue;
+        const CString jpegName = CPageFile::JpegName(CPageFile::TiffName(folder, number));
+        if (orl::DurableFile::PutFileInPlace(temporary, jpegName.ToUtf8(), orl::PutMode::Create)) {
+            g_nPageNumber = std::max(g_nPageNumber, number);
+            return jpegName;
+        }
+        if (errno != EEXIST)
+            return CString();
     }
-    RemoveFile(partialName);
+    return CString();
+}
+
+// Writes a page that is not bilevel as JPEG under the JPEG name and removes the TIFF once the
+// JPEG file is in place. Returns the name of the file that holds the page: the TIFF name when no
+// JPEG could be written (an unreadable page, a full disk), so that the page is never lost.
+CString StoreAsJpeg(CRasterPage& page, const CString& folder, const CString& tiffName) {
+    // The writer picks its encoder by the name's ending, which the temporary's name keeps.
+    const std::string temporary = orl::DurableFile::TemporaryNameFor(CPageFile::JpegName(tiffName).ToUtf8());
+    if (page.SaveToFile(CString::FromUtf8(temporary), 0)) {
+        const CString jpegName = ClaimJpegName(temporary, folder, CPageFile::NumberOf(tiffName));
+        if (!jpegName.IsEmpty()) {
+            RemoveFile(tiffName);
+            return jpegName;
+        }
+    }
+    RemoveFile(CString::FromUtf8(temporary));
     return tiffName;
 }
 
-CString StorePage(const CString& tiffName) {
+CString StorePage(const CString& folder, const CString& tiffName) {
     CRasterPage page;
     page.LoadFromFile(tiffName);
     if (page.m_bitCount == 1)
         return tiffName;
-    return StoreAsJpeg(page, tiffName);
+    return StoreAsJpeg(page, folder, tiffName);
 }
 
 // Asks for pages while the library reports paper; returns the library's time for writing files.
@@ -83,8 +101,11 @@ float CollectPages(COrlCaptureToolDoc* doc, CMainFrame* frame, CScanRequest& req
             g_nPageNumber = previousNumber;
             return saveTimeMs;
         }
+        // The library took the next free number when this one was taken meanwhile.
+        const CString scannedName = CString::FromUtf8(std::string(request.FileName()));
+        g_nPageNumber = std::max(g_nPageNumber, CPageFile::NumberOf(scannedName));
         EnableScanControls(frame, FALSE);
-        const CString pageName = StorePage(tiffName);
+        const CString pageName = StorePage(folder, scannedName);
         if (frame)
             frame->SendMessage(WM_SCAN_PAGE, 0, reinterpret_cast<LPARAM>(&pageName));
         doc->IncrementPageCount();

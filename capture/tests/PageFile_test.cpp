@@ -12,6 +12,10 @@ TEST(PageFile, NamesHoldFiveDigitsAtLeast) {
     EXPECT_EQ(CPageFile::TiffName(CString(u"/w/"), 42), CString(u"/w//00042.tif"));
     EXPECT_EQ(CPageFile::TiffName(CString(u"/w"), 1234567), CString(u"/w/1234567.tif"));
     EXPECT_EQ(CPageFile::JpegName(CString(u"/w/00002.tif")), CString(u"/w/00002.jpg"));
+    EXPECT_EQ(CPageFile::NumberOf(CString(u"/w.2/00042.jpg")), 42);
+    EXPECT_EQ(CPageFile::NumberOf(CString(u"/w/1234567.tif")), 1234567);
+    for (const char16_t* other : {u"/w/notes.txt", u"/w/.~host~1~0~00001.jpg", u"/w/12345678901.tif"})
+        EXPECT_EQ(CPageFile::NumberOf(CString(other)), 0) << CString(other).ToUtf8();
 }
 
 TEST(PageFile, RecognisesOnlyTheNamesTheWorkerWrites) {

@@ -8,8 +8,10 @@
 #include "SmallView.h"
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -192,4 +194,49 @@ TEST_F(ScanWorker, ClosingTheWindowDuringAScanStopsTheWorkerFirst) {
     EXPECT_EQ(FakeScanner::ends, 2);
     EXPECT_EQ(Entries(m_pages), (std::vector<std::string>{"00001.jpg"}));
     EXPECT_TRUE(IsJpeg(Page("00001.jpg")));
+}
+
+// Another station on the same folder takes this page's JPEG name while the page is stored: the page
+// takes the next free number, the other station's file stays as it was.
+TEST_F(ScanWorker, AJpegNameTakenMeanwhileMakesThePageTakeTheNextFreeNumber) {
+    static fs::path pages;
+    static int (*scanImage)(void*);
+    pages = m_pages;
+    scanImage = ScanLibrary().ScanImage;
+    ScanLibrary().ScanImage = [](void* record) {
+        const int delivered = scanImage(record);
+        std::ofstream(pages / "00001.jpg") << "another station's page";
+        return delivered;
+    };
+    FakeScanner::Script({{24}});
+    Scan();
+    EXPECT_EQ(Entries(m_pages), (std::vector<std::string>{"00001.jpg", "00002.jpg"}));
+    EXPECT_EQ(Contents(Page("00001.jpg")), "another station's page");
+    EXPECT_TRUE(IsJpeg(Page("00002.jpg")));
+    EXPECT_EQ(g_nPageNumber, 2);
+    EXPECT_EQ(ShownPaths(), std::vector<CString>{PagePath("00002.jpg")});
+}
+
+// The library put the page under a later number because its own was taken: the worker goes on
+// from the number the library reports back in the record.
+TEST_F(ScanWorker, ThePageNumberFollowsTheNameTheLibraryUsed) {
+    static fs::path pages;
+    static int (*scanImage)(void*);
+    pages = m_pages;
+    scanImage = ScanLibrary().ScanImage;
+    ScanLibrary().ScanImage = [](void* record) {
+        static bool taken = true;
+        if (!scanImage(record))
+            return 0;
+        if (!std::exchange(taken, false))
+            return 1;
+        const std::string moved = (pages / "00007.tif").string();
+        fs::rename(static_cast<const char*>(record), moved);
+        std::strcpy(static_cast<char*>(record), moved.c_str());
+        return 1;
+    };
+    FakeScanner::Script({{1}, {24}});
+    Scan();
+    EXPECT_EQ(g_nPageNumber, 8);
+    EXPECT_EQ(ShownPaths(), (std::vector<CString>{PagePath("00007.tif"), PagePath("00008.jpg")}));
 }

@@ -55,4 +55,25 @@ std::optional<std::string> pageNameFromField(const unsigned char* field, std::si
     return name;
 }
 
+std::optional<std::string> pageNameAfter(const std::string& name) {
+    const std::size_t fileStart = name.rfind('/') + 1;
+    std::size_t end = name.rfind('.');
+    if (end == std::string::npos || end < fileStart)
+        end = name.size();
+    std::size_t begin = end;
+    while (begin > fileStart && name[begin - 1] >= '0' && name[begin - 1] <= '9')
+        --begin;
+    if (begin == end)
+        return std::nullopt;
+    std::string next = name;
+    std::size_t digit = end;
+    while (digit > begin && next[digit - 1] == '9')
+        next[--digit] = '0';
+    if (digit > begin)
+        ++next[digit - 1];
+    else
+        next.insert(begin, 1, '1');
+    return next;
+}
+
 } // namespace twscan

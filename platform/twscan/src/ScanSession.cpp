@@ -190,7 +190,7 @@ bool ScanSession::fillInfo(unsigned char* block) {
     return true;
 }
 
-bool ScanSession::scanPage(const unsigned char* record) {
+bool ScanSession::scanPage(unsigned char* record) {
     const auto name = pageNameFromField(record, TWSCAN_NAME_BYTES);
     if (!name)
         return false;
@@ -206,8 +206,13 @@ bool ScanSession::scanPage(const unsigned char* record) {
     PageScanner scanner(*m_device, m_cancelRequested);
     PageOutcome outcome = scanner.scan(*writer, m_format, m_pageStarted);
     m_pageStarted = false;
-    if (outcome == PageOutcome::Written && !writer->commit())
-        outcome = PageOutcome::WriteFailed;
+    if (outcome == PageOutcome::Written) {
+        const auto placed = writer->commit(TWSCAN_NAME_BYTES);
+        if (placed)
+            std::memcpy(record, placed->c_str(), placed->size() + 1);
+        else
+            outcome = PageOutcome::WriteFailed;
+    }
     m_saveMilliseconds = static_cast<float>(writer->busyMilliseconds());
     if (outcome != PageOutcome::Written || m_source == PaperSource::Flatbed)
         m_paperLeft = false;

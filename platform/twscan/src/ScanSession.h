@@ -25,7 +25,9 @@ public:
 
     bool start();
     bool fillInfo(unsigned char* block);
-    bool scanPage(const unsigned char* record);
+    // The page goes under the name in the record's name field, or the next free one, which is then
+    // written back into the field.
+    bool scanPage(unsigned char* record);
     bool havePaper();
     float saveMilliseconds() const { return m_saveMilliseconds.load(); }
     void end();

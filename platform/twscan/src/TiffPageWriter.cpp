@@ -1,12 +1,11 @@
 #include "TiffPageWriter.h"
 
+#include "PageName.h"
+
 #include <tiffio.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace twscan {
@@ -15,14 +14,6 @@ namespace {
 
 // Uncompressed strips of about this size keep the number of write calls low.
 constexpr std::uint32_t kStripBytes = 256 * 1024;
-
-std::string temporaryPathFor(const std::string& pagePath) {
-    static std::atomic<unsigned> counter{0};
-    const auto slash = pagePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : pagePath.substr(0, slash);
-    const std::string base = slash == std::string::npos ? pagePath : pagePath.substr(slash + 1);
-    return folder + "/." + base + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".part";
-}
 
 class BusyTimer {
 public:
@@ -40,20 +31,15 @@ private:
 std::unique_ptr<TiffPageWriter> TiffPageWriter::create(const std::string& pagePath) {
     if (pagePath.empty() || pagePath.back() == '/')
         return nullptr;
-    std::string tempPath = temporaryPathFor(pagePath);
-    const int fd = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
+    std::unique_ptr<TiffPageWriter> writer(new TiffPageWriter(pagePath));
+    if (!writer->m_file.Open(pagePath))
         return nullptr;
-    return std::unique_ptr<TiffPageWriter>(new TiffPageWriter(pagePath, std::move(tempPath), fd));
+    return writer;
 }
 
 TiffPageWriter::~TiffPageWriter() {
     if (m_tiff)
         TIFFClose(m_tiff);
-    if (m_fd >= 0)
-        ::close(m_fd);
-    if (!m_committed)
-        ::unlink(m_tempPath.c_str());
 }
 
 int TiffPageWriter::onTiffError(TIFF*, void* self, const char*, const char*, va_list) {
@@ -66,15 +52,15 @@ bool TiffPageWriter::begin(PageKind kind, std::uint32_t width, std::optional<std
     BusyTimer timer(m_busy);
     if (m_tiff || width == 0)
         return false;
-    // libtiff closes the descriptor it is given; ours stays open so that its close reports errors.
-    const int tiffFd = ::dup(m_fd);
+    // libtiff closes the descriptor it is given; the writer's own stays open to put the file in place.
+    const int tiffFd = ::dup(m_file.Descriptor());
     if (tiffFd < 0)
         return false;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffPageWriter::onTiffError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(
         options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; }, nullptr);
-    m_tiff = TIFFFdOpenExt(tiffFd, m_tempPath.c_str(), "w", options);
+    m_tiff = TIFFFdOpenExt(tiffFd, m_pagePath.c_str(), "w", options);
     TIFFOpenOptionsFree(options);
     if (!m_tiff) {
         ::close(tiffFd);
@@ -141,22 +127,26 @@ bool TiffPageWriter::closeFile() {
     const bool flushed = TIFFFlush(m_tiff) == 1 && !m_failed;
     TIFFClose(m_tiff);
     m_tiff = nullptr;
-    // The last close of the file reports write errors that were deferred, such as a full disk.
-    const bool closed = ::close(m_fd) == 0;
-    m_fd = -1;
-    return flushed && closed;
+    return flushed;
 }
 
-bool TiffPageWriter::commit() {
+std::optional<std::string> TiffPageWriter::commit(std::size_t nameLimit) {
     BusyTimer timer(m_busy);
     if (!m_tiff || m_failed || m_rows == 0 || (m_height && m_rows != *m_height) || m_committed)
-        return false;
+        return std::nullopt;
     if (!closeFile())
-        return false;
-    if (std::rename(m_tempPath.c_str(), m_pagePath.c_str()) != 0)
-        return false;
-    m_committed = true;
-    return true;
+        return std::nullopt;
+    // Another station on the same share, or any other program, may have taken the number meanwhile.
+    for (std::optional<std::string> name = m_pagePath; name && name->size() < nameLimit; name = pageNameAfter(*name)) {
+        // The disk's own report of a write error, a full disk among them, comes here.
+        if (m_file.PutInPlace(*name, orl::PutMode::Create)) {
+            m_committed = true;
+            return name;
+        }
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace twscan

@@ -1,8 +1,10 @@
-// Writes one page as a TIFF file through a temporary file in the page's folder; only a complete
-// page is renamed onto the page name.
+// Writes one page as a TIFF file through the durable writer: a complete page is put in place under
+// a free name only, never over a file that exists.
 #pragma once
 
 #include "RowUnpacker.h"
+
+#include <base/DurableFile.h>
 
 #include <chrono>
 #include <cstdarg>
@@ -32,21 +34,21 @@ public:
     std::uint32_t stripRows() const { return m_stripRows; }
     // `count` rows: a whole strip, or the last rows of the page.
     bool writeStrip(const std::uint8_t* rows, std::uint32_t count);
-    // Completes the file and renames it onto the page name.
-    bool commit();
+    // Completes the file and puts it under the page name or, when another file has that name, under
+    // the next free page name (pageNameAfter) whose length is below nameLimit bytes. The name used,
+    // or nothing.
+    std::optional<std::string> commit(std::size_t nameLimit);
 
     std::uint32_t rowsWritten() const { return m_rows; }
     double busyMilliseconds() const { return std::chrono::duration<double, std::milli>(m_busy).count(); }
 
 private:
-    TiffPageWriter(std::string pagePath, std::string tempPath, int fd)
-        : m_pagePath(std::move(pagePath)), m_tempPath(std::move(tempPath)), m_fd(fd) {}
+    explicit TiffPageWriter(std::string pagePath) : m_pagePath(std::move(pagePath)) {}
     bool closeFile();
     static int onTiffError(TIFF*, void* self, const char*, const char*, va_list);
 
     std::string m_pagePath;
-    std::string m_tempPath;
-    int m_fd;
+    orl::DurableFile m_file;
     TIFF* m_tiff = nullptr;
     bool m_failed = false;
     bool m_committed = false;

@@ -36,7 +36,7 @@ int TwainGetDSInfo(void* info) {
 }
 
 int TwainScanImage(void* record) {
-    return ScanSession::instance().scanPage(static_cast<const unsigned char*>(record)) ? 1 : 0;
+    return ScanSession::instance().scanPage(static_cast<unsigned char*>(record)) ? 1 : 0;
 }
 
 int TwainHavePaper(void) {

@@ -43,4 +43,16 @@ TEST(PageName, RefusesAFieldWithoutTerminator) {
     EXPECT_EQ(twscan::pageNameFromField(field, sizeof field)->size(), 127u);
 }
 
+TEST(PageName, TheNameAfterATakenOneCountsItsNumberUp) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/w/00001.tif", "/w/00002.tif"},     {"/w/00009.tif", "/w/00010.tif"},
+        {"/w/99999.tif", "/w/100000.tif"},    {"/scan.2/00419.tif", "/scan.2/00420.tif"},
+        {"/w/page7", "/w/page8"},
+    };
+    for (const auto& [taken, next] : cases)
+        EXPECT_EQ(twscan::pageNameAfter(taken), std::optional<std::string>(next)) << taken;
+    EXPECT_FALSE(twscan::pageNameAfter("/w/page.tif"));
+    EXPECT_FALSE(twscan::pageNameAfter("/w2/.tif"));
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <atomic>
 #include <thread>
 
@@ -48,6 +50,8 @@ TEST(ScanThread, ScanEndFromAnotherThreadCancelsTheRunningPage) {
     SlowDevice slow(20);
     ScratchFolder folder;
     folder.writeSettings("[scan]\ndevice=orlfault:0\nmode=grey\nsource=flatbed\nresolution=300\n");
+    // A named temporary, as on a share, shows when the page is being read.
+    ::setenv("ORL_NAMED_TEMPORARIES", "1", 1);
     ASSERT_TRUE(TwainScanStart(0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
     std::atomic<int> result{-1};
     std::thread worker([&] {
@@ -60,6 +64,7 @@ TEST(ScanThread, ScanEndFromAnotherThreadCancelsTheRunningPage) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     TwainScanEnd();
     worker.join();
+    ::unsetenv("ORL_NAMED_TEMPORARIES");
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(folder.pageFiles().empty());
     // A cancel is the operator's own doing: no message about it.

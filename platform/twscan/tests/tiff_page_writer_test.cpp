@@ -3,6 +3,8 @@
 
 #include <tiffio.h>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,7 +22,7 @@ TEST(TiffPageWriter, BilevelPageIsG4MinIsWhiteWithInkWhereBitsAreSet) {
     const std::uint8_t rows[3][2] = {{0xFF, 0x00}, {0x0F, 0xF0}, {0x00, 0x01}};
     for (const auto& row : rows)
         ASSERT_TRUE(writer->writeRow(row));
-    ASSERT_TRUE(writer->commit());
+    ASSERT_EQ(writer->commit(128), path);
     EXPECT_GT(writer->busyMilliseconds(), 0.0);
 
     const TiffPage page = readTiffPage(path);
@@ -45,7 +47,7 @@ TEST(TiffPageWriter, PageOfUnknownHeightGrowsWithItsRows) {
             std::fill(row.begin(), row.end(), static_cast<std::uint8_t>(y));
             ASSERT_TRUE(writer->writeRow(row.data()));
         }
-        ASSERT_TRUE(writer->commit());
+        ASSERT_TRUE(writer->commit(128));
         const TiffPage page = readTiffPage(folder.pagePath(1));
         ASSERT_TRUE(page.ok);
         ASSERT_EQ(page.height, 777u);
@@ -60,12 +62,42 @@ TEST(TiffPageWriter, NothingCarriesThePageNameUntilCommit) {
         ASSERT_TRUE(writer->begin(PageKind::Grey, 10, 10, 0, 0));
         const std::vector<std::uint8_t> row(10, 7);
         ASSERT_TRUE(writer->writeRow(row.data()));
-        EXPECT_EQ(folder.pageFiles().size(), 1u);
-        EXPECT_EQ(folder.pageFiles()[0][0], '.');
+        // An unnamed temporary, or a hidden one where the file system has none.
+        for (const std::string& name : folder.pageFiles())
+            EXPECT_EQ(name[0], '.');
     }
     // Abandoned: the temporary file is gone and no page appeared.
     EXPECT_TRUE(folder.pageFiles().empty());
     EXPECT_FALSE(TiffPageWriter::create(folder.pagesFolder() + "/missing/00001.tif"));
+}
+
+// A number taken meanwhile (another station on the same share) is never overwritten: the page
+// takes the next free one, and says which.
+std::unique_ptr<TiffPageWriter> onePixelRowPage(const std::string& path) {
+    auto writer = TiffPageWriter::create(path);
+    const std::vector<std::uint8_t> row(10, 7);
+    if (!writer || !writer->begin(PageKind::Grey, 10, 1, 0, 0) || !writer->writeRow(row.data()))
+        return nullptr;
+    return writer;
+}
+
+TEST(TiffPageWriter, ATakenNameMakesThePageTakeTheNextFreeNumber) {
+    ScratchFolder folder;
+    auto writer = onePixelRowPage(folder.pagePath(1));
+    ASSERT_TRUE(writer);
+    for (int taken : {1, 2})
+        std::ofstream(folder.pagePath(taken)) << "another station's page";
+    EXPECT_EQ(writer->commit(128), folder.pagePath(3));
+    EXPECT_TRUE(readTiffPage(folder.pagePath(3)).ok);
+    EXPECT_FALSE(readTiffPage(folder.pagePath(1)).ok);
+    // No free name that fits the caller's field: no page, and nothing left.
+    const std::string last = folder.pagePath(99999);
+    auto cramped = onePixelRowPage(last);
+    ASSERT_TRUE(cramped);
+    std::ofstream(last) << "taken";
+    EXPECT_FALSE(cramped->commit(last.size() + 1));
+    cramped.reset();
+    EXPECT_EQ(folder.pageFiles().size(), 4u);
 }
 
 } // namespace
