@@ -11,12 +11,7 @@ ARTEFACTS=$(realpath -m "${2:-$PWD/e2e-artefacts/quit_during_scan}")
 source "$here/harness.sh"
 source "$here/station.sh"
 begin_run
-slow_test_scanners
-use_test_scanners "$program"
-start_xvfb
-fresh_home
-feeder_settings test:0
-cp "$program" "$WORK/OrlCaptureTool"
+one_slow_feeder "$program"
 
 page_count() { find "$SCAN_DIR" -maxdepth 1 -name '[0-9]*.jpg' | wc -l; }
 pages_at_least() { [ "$(page_count)" -ge "$1" ]; }

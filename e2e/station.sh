@@ -36,11 +36,23 @@ feeder_settings() {
   printf '[scan]\ndevice=%s\nmode=colour\nresolution=150\nsource=feeder\n' "$1" >"$TWSCAN_INI"
 }
 
-# whole_pages DIR: every entry of DIR is a page file (no temporary, no hidden file) and every page
-# is a whole image; prints the page names.
+# one_slow_feeder PROGRAM: one station whose `test:0` feeds colour pages slowly: its X server, a
+# fresh home, and PROGRAM copied to $WORK/OrlCaptureTool (beside a Tolvane.ini of its own).
+one_slow_feeder() {
+  slow_test_scanners
+  use_test_scanners "$1"
+  start_xvfb
+  fresh_home
+  feeder_settings test:0
+  cp "$1" "$WORK/OrlCaptureTool"
+}
+
+# whole_pages DIR [visible]: every entry of DIR (every visible one with "visible": hidden
+# temporaries may stand beside) is a page file and every page is a whole image; prints the names.
 whole_pages() {
-  local name
-  for name in $(cd "$1" && ls -A); do
+  local name listing=-A
+  [ "${2:-}" != visible ] || listing=-1
+  for name in $(cd "$1" && ls $listing); do
     [[ $name =~ ^[0-9]{5}\.(jpg|tif)$ ]] || fail "not a page file in $1: $name"
     identify -regard-warnings "$1/$name" >/dev/null 2>&1 || fail "$name is not a whole image"
     echo "$name"

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Two stations scan into one shared folder at the same time, as two machines on one network share
+# would: each has its own X server, home and SANE `test` device (slowed like a real feeder) and a
+# picture of its own, and both scan ten colour pages from the feeder. Every page keeps a number of
+# its own: 20 page files, ten of each picture, none overwritten.
+# Usage: two_stations.sh PROGRAM [ARTEFACT-DIR]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(realpath "$1")
+ARTEFACTS=$(realpath -m "${2:-$PWD/e2e-artefacts/two_stations}")
+source "$here/harness.sh"
+source "$here/station.sh"
+begin_run
+SHARED=$WORK/shared
+mkdir -p "$SHARED"
+trap 'for p in ${STATION_PIDS:-} ${XVFB_PIDS:-}; do kill "$p" 2>/dev/null || true; done; cleanup' EXIT
+
+use_test_scanners "$program"
+
+# start_station NAME DEVICE PICTURE: a station of its own (X server, home, SANE configuration,
+# program folder) scanning into the shared folder.
+start_station() {
+  local name=$1 device=$2 picture=$3
+  local own=$WORK/$name
+  mkdir -p "$own/program"
+  WORK=$own slow_test_scanners "$picture"
+  start_xvfb
+  XVFB_PIDS="${XVFB_PIDS:-} $XVFB_PID"
+  export HOME=$own/home XDG_CONFIG_HOME=$own/home/.config XDG_DATA_HOME=$own/home/.local/share
+  export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+  unset XDG_DOCUMENTS_DIR
+  mkdir -p "$XDG_CONFIG_HOME"
+  TWSCAN_INI=$XDG_CONFIG_HOME/twscan/twscan.ini
+  feeder_settings "$device"
+  cp "$program" "$own/program/OrlCaptureTool"
+  "$own/program/OrlCaptureTool" "$SHARED" >"$ARTEFACTS/$name.out" 2>"$ARTEFACTS/$name.err" &
+  STATION_PIDS="${STATION_PIDS:-} $!"
+  eval "PID_$name=$! DISPLAY_$name=$DISPLAY"
+}
+
+start_station a test:0 "Color pattern"
+start_station b test:1 "Grid"
+
+# Both windows up, then both scans started as close together as the keys allow.
+for name in a b; do
+  eval "export DISPLAY=\$DISPLAY_$name"
+  wait_window '^Tolvane$'
+done
+for name in a b; do
+  eval "export DISPLAY=\$DISPLAY_$name"
+  keys_to '^Tolvane$' ctrl+s
+done
+note "two stations scan ten pages each into one folder"
+twenty_pages() { [ "$(find "$SHARED" -maxdepth 1 -name '[0-9]*.jpg' | wc -l)" -ge 20 ]; }
+wait_for 180 "20 pages in the shared folder" twenty_pages
+sleep 1
+for name in a b; do
+  eval "export DISPLAY=\$DISPLAY_$name APP_PID=\$PID_$name"
+  keys_to '^Tolvane$' alt+f
+  xdotool key --delay 120 Up Return
+  wait_program_end
+  check_exit
+done
+
+! grep -l 'ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer' "$ARTEFACTS"/[ab].err ||
+  fail "sanitizer report of a station"
+pages=$(whole_pages "$SHARED")
+[ "$pages" = "$(printf '%05d.jpg\n' $(seq 20))" ] || fail "page files in the shared folder: $pages"
+# The colour pattern is colourful, the grid is not: an overwritten page shifts the count.
+colourful=0 order=
+for page in $pages; do
+  saturation=$(convert "$SHARED/$page" -colorspace HSL -channel G -separate -format '%[fx:int(100*mean)]' info:)
+  if [ "$saturation" -gt 20 ]; then colourful=$((colourful + 1)) order+=a; else order+=b; fi
+done
+note "stations of pages 1 to 20: $order"
+[ "$colourful" -eq 10 ] || fail "$colourful colour-pattern pages of 20, not 10"
+echo "PASS: two stations, one folder: 20 pages, 10 of each station (screenshots in $ARTEFACTS)"
