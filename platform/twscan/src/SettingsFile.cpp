@@ -1,13 +1,12 @@
 #include "SettingsFile.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QString>
+#include <base/DurableFile.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace twscan {
 
@@ -171,18 +170,9 @@ std::string SettingsFile::text() const {
 }
 
 bool SettingsFile::save(const std::string& path) const {
-    const QString name = QString::fromStdString(path);
-    if (!QDir().mkpath(QFileInfo(name).absolutePath()))
-        return false;
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const std::string bytes = text();
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return !error && orl::DurableFile::Save(path, text(), orl::PutMode::Replace);
 }
 
 } // namespace twscan
