@@ -5,13 +5,16 @@ set -euo pipefail
 
 packages=(
   g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
-  qt6-base-dev libpoppler-qt6-dev
+  qt6-base-dev qt6-tools-dev qt6-l10n-tools libpoppler-qt6-dev
   libtiff-dev libjpeg62-turbo-dev libpng-dev libgif-dev
-  libsane-dev libsane1 sane-utils
+  libsane-dev libsane1 libsane-common sane-utils locales
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei
   libtiff-tools libjpeg-turbo-progs
 )
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,8 +25,12 @@ done
 
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The scanning library speaks Chinese under zh_* locales; its tests need that locale to exist.
+if ! locale -a 2>/dev/null | grep -qixE 'zh_CN\.utf-?8'; then
+  echo "setup: generating the zh_CN.UTF-8 locale"
+  "${sudo_cmd[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi

@@ -66,6 +66,16 @@ double nearest(const std::vector<double>& list, double value) {
     });
 }
 
+// SANE's test backend keeps its integer default in a fixed-point option (50 reads as 0.00076 dpi): a
+// fixed value below its range whose raw word lies in the range is that integer.
+double repairedFixed(const std::optional<SaneOption>& o, double value) {
+    const auto range = o ? o->numberRange() : std::nullopt;
+    if (!range || o->descriptor->type != SANE_TYPE_FIXED || value >= range->first)
+        return value;
+    const double raw = std::round(SANE_FIX(value));
+    return raw >= range->first && raw <= range->second ? raw : value;
+}
+
 bool inMillimetres(const std::optional<SaneOption>& o) {
     return o && o->numeric() && o->descriptor->unit == SANE_UNIT_MM;
 }
@@ -163,8 +173,8 @@ void DeviceOptions::apply(const ScanSettings& settings) {
         applySource(*settings.source);
     if (settings.mode)
         applyMode(*settings.mode);
-    if (settings.resolution)
-        applyResolution(*settings.resolution);
+    // The device's own resolution is set as well: a broken default would give a page of one pixel.
+    applyResolution(settings.resolution.value_or(resolution()));
     if (settings.area)
         applyArea(*settings.area);
 }
@@ -220,7 +230,8 @@ ColourMode DeviceOptions::mode() const {
 }
 
 double DeviceOptions::resolution() const {
-    return m_device.number(SANE_NAME_SCAN_RESOLUTION).value_or(0);
+    return repairedFixed(m_device.option(SANE_NAME_SCAN_RESOLUTION),
+                         m_device.number(SANE_NAME_SCAN_RESOLUTION).value_or(0));
 }
 
 PaperSource DeviceOptions::source() const {

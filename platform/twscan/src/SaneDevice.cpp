@@ -150,4 +150,16 @@ bool SaneDevice::setText(std::string_view name, const std::string& value) {
            SANE_STATUS_GOOD;
 }
 
+SANE_Status SaneDevice::value(SANE_Int index, void* data) const {
+    return sane_control_option(m_handle, index, SANE_ACTION_GET_VALUE, data, nullptr);
+}
+
+SANE_Status SaneDevice::setValue(SANE_Int index, void* data, SANE_Int* info) {
+    return sane_control_option(m_handle, index, SANE_ACTION_SET_VALUE, data, info);
+}
+
+SANE_Status SaneDevice::press(SANE_Int index, SANE_Int* info) {
+    return sane_control_option(m_handle, index, SANE_ACTION_SET_VALUE, nullptr, info);
+}
+
 } // namespace twscan

@@ -44,6 +44,11 @@ public:
     bool setNumber(std::string_view name, double value);
     bool setText(std::string_view name, const std::string& value);
     bool setBool(std::string_view name, bool value);
+    // Raw access by index, for front ends that show every option: `data` holds the option's full
+    // size; `info` receives SANE's SANE_INFO_* flags of a set.
+    SANE_Status value(SANE_Int index, void* data) const;
+    SANE_Status setValue(SANE_Int index, void* data, SANE_Int* info);
+    SANE_Status press(SANE_Int index, SANE_Int* info);
 
     SANE_Status start() { return sane_start(m_handle); }
     SANE_Status parameters(SANE_Parameters& p) { return sane_get_parameters(m_handle, &p); }

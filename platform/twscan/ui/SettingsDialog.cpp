@@ -1,15 +1,36 @@
 #include "SettingsDialog.h"
 
-#include "DeviceChoice.h"
+#include "DeviceOpener.h"
 #include "GuiThread.h"
+#include "OptionPanel.h"
+#include "OptionSnapshot.h"
+#include "OptionText.h"
+#include "PreviewArea.h"
+#include "PreviewScan.h"
 #include "SettingsStore.h"
+#include "StoredOptions.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QEventLoop>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <sane/saneopts.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace twscan {
@@ -28,6 +49,9 @@ constexpr PageSize kPageSizes[] = {
     {"B5", 176, 250}, {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6},
 };
 
+// Resolution of the preview: enough to see the page, quick on any scanner.
+constexpr double kPreviewDpi = 50;
+
 QVariant areaValue(const ScanArea& a) {
     return QList<QVariant>{a.left, a.top, a.width, a.height};
 }
@@ -40,8 +64,8 @@ std::optional<ScanArea> areaOf(const QVariant& v) {
 }
 
 bool sameArea(const ScanArea& a, const ScanArea& b) {
-    return std::fabs(a.left - b.left) < 1 && std::fabs(a.top - b.top) < 1 &&
-           std::fabs(a.width - b.width) < 1 && std::fabs(a.height - b.height) < 1;
+    return std::fabs(a.left - b.left) < 1 && std::fabs(a.top - b.top) < 1 && std::fabs(a.width - b.width) < 1 &&
+           std::fabs(a.height - b.height) < 1;
 }
 
 void selectData(QComboBox* box, const QVariant& value) {
@@ -49,133 +73,369 @@ void selectData(QComboBox* box, const QVariant& value) {
         box->setCurrentIndex(i);
 }
 
+// The options the dialog shows in its own terms at the top.
+std::set<std::string> commonOptionNames() {
+    return {SANE_NAME_SCAN_MODE, SANE_NAME_SCAN_RESOLUTION, SANE_NAME_SCAN_SOURCE, SANE_NAME_SCAN_TL_X,
+            SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X,       SANE_NAME_SCAN_BR_Y};
+}
+
+// Opens the device off this thread (a search or another opening may hold SANE for seconds) while the
+// user interface keeps answering; nothing when it cannot be opened or the operator gives up.
+std::unique_ptr<SaneDevice> openDevice(const ScanSettings& settings) {
+    DeviceOpener opener(settings);
+    QProgressDialog progress(QCoreApplication::translate("twscan::SettingsDialog", "Opening the scanner\u2026"),
+                             QCoreApplication::translate("twscan::SettingsDialog", "Cancel"), 0, 0);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(400);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (opener.done() || progress.wasCanceled())
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+    SANE_Status status = SANE_STATUS_GOOD;
+    return progress.wasCanceled() ? nullptr : opener.takeDevice(status);
+}
+
+// Settings with one field set, the others left to the device.
+template <typename Field, typename Value> ScanSettings only(Field ScanSettings::*field, Value value) {
+    ScanSettings settings;
+    settings.*field = value;
+    return settings;
+}
+
+void storeOption(std::vector<std::pair<std::string, std::string>>& stored, const std::string& name,
+                 const std::string& text) {
+    const auto entry = std::find_if(stored.begin(), stored.end(), [&name](const auto& e) { return e.first == name; });
+    if (entry != stored.end())
+        entry->second = text;
+    else
+        stored.emplace_back(name, text);
+}
+
 } // namespace
 
-SettingsDialog::SettingsDialog(const DeviceOptions& options, QWidget* parent)
-    : QDialog(parent), m_form(new QFormLayout) {
-    setWindowTitle(tr("Scan settings"));
-    addModes(options);
-    addResolutions(options);
-    addSources(options);
-    addPageSizes(options);
+SettingsDialog::SettingsDialog(SaneDevice& device, QWidget* parent)
+    : QDialog(parent), m_device(device), m_options(device), m_mode(new QComboBox(this)),
+      m_resolutionList(new QComboBox(this)), m_resolutionRange(new QSpinBox(this)), m_source(new QComboBox(this)),
+      m_pageSize(new QComboBox(this)), m_pageInfo(new QLabel(this)), m_preview(new PreviewArea(this)),
+      m_previewButton(new QPushButton(tr("Preview"), this)), m_moreOptions(new QCheckBox(tr("More options"), this)),
+      m_panel(new OptionPanel(device, commonOptionNames(), this)) {
+    setWindowTitle(tr("Scan settings \u2014 %1").arg(QString::fromStdString(device.name())));
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildCommon(), 1);
+    top->addWidget(buildPreview());
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(m_panel);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_moreOptions->setObjectName(QStringLiteral("moreOptions"));
+    m_moreOptions->setToolTip(tr("Show the device's advanced options as well"));
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_moreOptions);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(buttons);
+
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(m_form);
-    layout->addWidget(buttons);
+    connect(m_moreOptions, &QCheckBox::toggled, m_panel, &OptionPanel::setAdvancedShown);
+    connect(m_panel, &OptionPanel::optionSet, this, [this](SANE_Int info) {
+        if (info & (SANE_INFO_RELOAD_OPTIONS | SANE_INFO_RELOAD_PARAMS))
+            refreshAll();
+    });
+    showCommon();
+    resize(760, 720);
+}
+
+SettingsDialog::~SettingsDialog() {
+    if (m_previewThread) {
+        m_device.cancel();
+        m_previewThread->wait();
+    }
+}
+
+QWidget* SettingsDialog::buildCommon() {
+    auto* box = new QWidget(this);
+    auto* form = new QFormLayout(box);
+    m_mode->setObjectName(QStringLiteral("mode"));
+    m_resolutionList->setObjectName(QStringLiteral("resolution"));
+    m_resolutionRange->setObjectName(QStringLiteral("resolution"));
+    m_resolutionRange->setSuffix(tr(" dpi"));
+    m_resolutionRange->setKeyboardTracking(false);
+    m_source->setObjectName(QStringLiteral("source"));
+    m_pageSize->setObjectName(QStringLiteral("pageSize"));
+    m_pageInfo->setObjectName(QStringLiteral("pageInfo"));
+
+    auto* resolution = new QWidget(box);
+    auto* resolutionRow = new QHBoxLayout(resolution);
+    resolutionRow->setContentsMargins(0, 0, 0, 0);
+    resolutionRow->addWidget(m_resolutionList);
+    resolutionRow->addWidget(m_resolutionRange);
+
+    form->addRow(tr("Colour mode:"), m_mode);
+    form->addRow(tr("Resolution:"), resolution);
+    form->addRow(tr("Paper source:"), m_source);
+    form->addRow(tr("Page size:"), m_pageSize);
+    addAreaBox(form, m_left, "areaLeft", tr("Left:"));
+    addAreaBox(form, m_top, "areaTop", tr("Top:"));
+    addAreaBox(form, m_width, "areaWidth", tr("Width:"));
+    addAreaBox(form, m_height, "areaHeight", tr("Height:"));
+    form->addRow(m_pageInfo);
+
+    connect(m_mode, &QComboBox::currentIndexChanged, this, [this] {
+        applyCommon(only(&ScanSettings::mode, static_cast<ColourMode>(m_mode->currentData().toInt())));
+    });
+    connect(m_resolutionList, &QComboBox::currentIndexChanged, this,
+            [this] { applyCommon(only(&ScanSettings::resolution, m_resolutionList->currentData().toDouble())); });
+    connect(m_resolutionRange, &QSpinBox::valueChanged, this,
+            [this](int dpi) { applyCommon(only(&ScanSettings::resolution, static_cast<double>(dpi))); });
+    connect(m_source, &QComboBox::currentIndexChanged, this, [this] {
+        applyCommon(only(&ScanSettings::source, static_cast<PaperSource>(m_source->currentData().toInt())));
+    });
+    connect(m_pageSize, &QComboBox::currentIndexChanged, this, &SettingsDialog::applyPageSize);
+    return box;
+}
+
+void SettingsDialog::addAreaBox(QFormLayout* form, QDoubleSpinBox*& box, const char* name, const QString& label) {
+    box = new QDoubleSpinBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setDecimals(1);
+    box->setSuffix(tr(" mm"));
+    box->setKeyboardTracking(false);
+    form->addRow(label, box);
+    connect(box, &QDoubleSpinBox::valueChanged, this, &SettingsDialog::applyTypedArea);
+}
+
+QWidget* SettingsDialog::buildPreview() {
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    m_previewButton->setObjectName(QStringLiteral("previewButton"));
+    m_previewButton->setToolTip(tr("Scan the whole bed at low resolution, then drag the area to scan"));
+    column->addWidget(m_preview, 1);
+    column->addWidget(m_previewButton);
+    connect(m_previewButton, &QPushButton::clicked, this, &SettingsDialog::startPreview);
+    connect(m_preview, &PreviewArea::areaDragged, this, [this](const ScanArea& area) {
+        applyCommon(only(&ScanSettings::area, area));
+    });
+    return box;
 }
 
 bool SettingsDialog::run() {
     if (!onGuiThread())
         return false;
     ScanSettings settings = SettingsStore::load();
-    SANE_Status status = SANE_STATUS_GOOD;
-    auto device = SaneDevice::open(chooseDevice(settings).name, status);
+    auto device = openDevice(settings);
     if (!device)
         return false;
-    DeviceOptions options(*device);
-    options.apply(settings);
-    if (!options.offersSettings())
+    settings.deviceOptions = SettingsStore::deviceOptions(device->name());
+    DeviceOptions(*device).apply(settings);
+    StoredOptions::apply(*device, settings.deviceOptions);
+    if (!DeviceOptions(*device).offersSettings())
         return false;
-    SettingsDialog dialog(options);
-    if (dialog.exec() != QDialog::Accepted)
+    const OptionSnapshot before(*device);
+    SettingsDialog dialog(*device);
+    if (dialog.exec() != QDialog::Accepted) {
+        before.restore(*device);
         return true;
-    return SettingsStore::save(dialog.chosen(settings));
+    }
+    if (settings.device.empty())
+        settings.device = device->name();
+    settings = dialog.chosen(settings);
+    return SettingsStore::save(settings) && SettingsStore::saveDeviceOptions(device->name(), settings.deviceOptions);
 }
 
-void SettingsDialog::addModes(const DeviceOptions& options) {
-    const auto modes = options.modes();
-    if (modes.empty())
-        return;
-    m_mode = new QComboBox(this);
-    m_mode->setObjectName(QStringLiteral("mode"));
-    for (ColourMode mode : modes) {
+ScanSettings SettingsDialog::chosen(ScanSettings settings) const {
+    if (m_mode->isEnabled())
+        settings.mode = static_cast<ColourMode>(m_mode->currentData().toInt());
+    if (m_resolutionList->isVisibleTo(this))
+        settings.resolution = m_resolutionList->currentData().toDouble();
+    else if (m_resolutionRange->isEnabled())
+        settings.resolution = m_resolutionRange->value();
+    if (m_source->isEnabled())
+        settings.source = static_cast<PaperSource>(m_source->currentData().toInt());
+    if (m_options.maximumArea())
+        settings.area = typedArea();
+    for (const std::string& name : m_panel->setByOperator())
+        if (const auto option = m_device.option(name))
+            if (const auto text = optionText(m_device, *option))
+                storeOption(settings.deviceOptions, name, *text);
+    return settings;
+}
+
+void SettingsDialog::applyCommon(const ScanSettings& change) {
+    m_options.apply(change);
+    refreshAll();
+}
+
+void SettingsDialog::refreshAll() {
+    showCommon();
+    m_panel->refresh();
+}
+
+void SettingsDialog::showCommon() {
+    showModes();
+    showResolutions();
+    showSources();
+    showPageSizes();
+    showArea();
+    showPageInfo();
+}
+
+void SettingsDialog::showModes() {
+    const QSignalBlocker block(m_mode);
+    m_mode->clear();
+    for (ColourMode mode : m_options.modes()) {
         const QString text = mode == ColourMode::BlackWhite ? tr("Black and white")
                              : mode == ColourMode::Grey     ? tr("Grey")
                                                             : tr("Colour");
         m_mode->addItem(text, static_cast<int>(mode));
     }
-    selectData(m_mode, static_cast<int>(options.mode()));
-    m_form->addRow(tr("Colour mode:"), m_mode);
+    selectData(m_mode, static_cast<int>(m_options.mode()));
+    m_mode->setEnabled(m_mode->count() > 0);
 }
 
-void SettingsDialog::addResolutions(const DeviceOptions& options) {
-    const auto choices = options.resolutions();
-    if (!choices)
-        return;
-    const int current = static_cast<int>(std::lround(options.resolution()));
-    if (!choices->list.empty()) {
-        m_resolutionList = new QComboBox(this);
-        m_resolutionList->setObjectName(QStringLiteral("resolution"));
+void SettingsDialog::showResolutions() {
+    const QSignalBlocker blockList(m_resolutionList);
+    const QSignalBlocker blockRange(m_resolutionRange);
+    const auto choices = m_options.resolutions();
+    const double current = m_options.resolution();
+    const bool list = choices && !choices->list.empty();
+    m_resolutionList->setVisible(list);
+    m_resolutionRange->setVisible(!list);
+    m_resolutionRange->setEnabled(choices.has_value());
+    if (list) {
+        m_resolutionList->clear();
         for (double dpi : choices->list)
             m_resolutionList->addItem(tr("%1 dpi").arg(dpi), dpi);
-        selectData(m_resolutionList, options.resolution());
-        m_form->addRow(tr("Resolution:"), m_resolutionList);
-        return;
+        selectData(m_resolutionList, current);
+    } else if (choices) {
+        m_resolutionRange->setRange(static_cast<int>(std::ceil(choices->min)), static_cast<int>(choices->max));
+        m_resolutionRange->setValue(static_cast<int>(std::lround(current)));
     }
-    m_resolutionRange = new QSpinBox(this);
-    m_resolutionRange->setObjectName(QStringLiteral("resolution"));
-    m_resolutionRange->setRange(static_cast<int>(std::ceil(choices->min)), static_cast<int>(choices->max));
-    m_resolutionRange->setSuffix(tr(" dpi"));
-    m_resolutionRange->setValue(current);
-    m_form->addRow(tr("Resolution:"), m_resolutionRange);
 }
 
-void SettingsDialog::addSources(const DeviceOptions& options) {
-    const auto sources = options.sources();
-    if (sources.empty())
-        return;
-    m_source = new QComboBox(this);
-    m_source->setObjectName(QStringLiteral("source"));
-    for (PaperSource source : sources)
-        m_source->addItem(source == PaperSource::Flatbed  ? tr("Flatbed")
-                          : source == PaperSource::Feeder ? tr("Document feeder")
-                                                          : tr("Document feeder, both sides"),
-                          static_cast<int>(source));
-    selectData(m_source, static_cast<int>(options.source()));
-    m_form->addRow(tr("Paper source:"), m_source);
+void SettingsDialog::showSources() {
+    const QSignalBlocker block(m_source);
+    m_source->clear();
+    for (PaperSource source : m_options.sources()) {
+        const QString text = source == PaperSource::Flatbed  ? tr("Flatbed")
+                             : source == PaperSource::Feeder ? tr("Document feeder")
+                                                             : tr("Document feeder, both sides");
+        m_source->addItem(text, static_cast<int>(source));
+    }
+    selectData(m_source, static_cast<int>(m_options.source()));
+    m_source->setEnabled(m_source->count() > 0);
+    // Sheets in a feeder cannot be previewed: the presets set the area.
+    const bool flatbed = m_options.sources().empty() || m_options.source() == PaperSource::Flatbed;
+    m_preview->setEnabled(flatbed && m_options.maximumArea());
+    m_previewButton->setEnabled(flatbed && m_options.maximumArea() && !m_previewThread);
 }
 
-void SettingsDialog::addPageSizes(const DeviceOptions& options) {
-    const auto limit = options.maximumArea();
+void SettingsDialog::showPageSizes() {
+    const QSignalBlocker block(m_pageSize);
+    m_pageSize->clear();
+    const auto limit = m_options.maximumArea();
+    m_pageSize->setEnabled(limit.has_value());
     if (!limit)
         return;
-    m_pageSize = new QComboBox(this);
-    m_pageSize->setObjectName(QStringLiteral("pageSize"));
-    m_pageSize->addItem(tr("Whole area (%1 \u00d7 %2 mm)").arg(limit->width).arg(limit->height),
-                        areaValue(*limit));
+    m_pageSize->addItem(tr("Whole area (%1 \u00d7 %2 mm)").arg(limit->width).arg(limit->height), areaValue(*limit));
     for (const PageSize& size : kPageSizes)
         if (size.width <= limit->width + 0.5 && size.height <= limit->height + 0.5)
             m_pageSize->addItem(tr("%1 (%2 \u00d7 %3 mm)").arg(size.name).arg(size.width).arg(size.height),
                                 areaValue({0, 0, size.width, size.height}));
-    if (const auto current = options.area()) {
-        int match = -1;
-        for (int i = 0; i < m_pageSize->count() && match < 0; ++i)
-            if (const auto area = areaOf(m_pageSize->itemData(i)); area && sameArea(*area, *current))
-                match = i;
-        if (match < 0) {
-            m_pageSize->addItem(tr("Current area (%1 \u00d7 %2 mm)").arg(current->width).arg(current->height),
-                                areaValue(*current));
-            match = m_pageSize->count() - 1;
+    const auto current = m_options.area();
+    if (!current)
+        return;
+    for (int i = 0; i < m_pageSize->count(); ++i)
+        if (const auto area = areaOf(m_pageSize->itemData(i)); area && sameArea(*area, *current)) {
+            m_pageSize->setCurrentIndex(i);
+            return;
         }
-        m_pageSize->setCurrentIndex(match);
-    }
-    m_form->addRow(tr("Page size:"), m_pageSize);
+    m_pageSize->addItem(tr("Custom area (%1 \u00d7 %2 mm)").arg(current->width).arg(current->height),
+                        areaValue(*current));
+    m_pageSize->setCurrentIndex(m_pageSize->count() - 1);
 }
 
-ScanSettings SettingsDialog::chosen(ScanSettings settings) const {
-    if (m_mode)
-        settings.mode = static_cast<ColourMode>(m_mode->currentData().toInt());
-    if (m_resolutionList)
-        settings.resolution = m_resolutionList->currentData().toDouble();
-    if (m_resolutionRange)
-        settings.resolution = m_resolutionRange->value();
-    if (m_source)
-        settings.source = static_cast<PaperSource>(m_source->currentData().toInt());
-    if (const auto area = m_pageSize ? areaOf(m_pageSize->currentData()) : std::nullopt)
-        settings.area = area;
-    return settings;
+void SettingsDialog::showArea() {
+    const auto limit = m_options.maximumArea();
+    const auto current = m_options.area();
+    for (QDoubleSpinBox* box : {m_left, m_top, m_width, m_height}) {
+        box->setEnabled(limit.has_value());
+        const QSignalBlocker block(box);
+        box->setRange(0, limit ? std::max(limit->width, limit->height) : 0);
+    }
+    if (!limit || !current)
+        return;
+    const QSignalBlocker blockLeft(m_left), blockTop(m_top), blockWidth(m_width), blockHeight(m_height);
+    m_left->setValue(current->left);
+    m_top->setValue(current->top);
+    m_width->setValue(current->width);
+    m_height->setValue(current->height);
+    m_preview->setBed(*limit);
+    m_preview->setArea(*current);
+}
+
+void SettingsDialog::showPageInfo() {
+    SANE_Parameters p{};
+    if (m_device.parameters(p) != SANE_STATUS_GOOD || p.pixels_per_line <= 0) {
+        m_pageInfo->clear();
+        return;
+    }
+    m_pageInfo->setText(p.lines > 0 ? tr("Page: %1 \u00d7 %2 pixels").arg(p.pixels_per_line).arg(p.lines)
+                                    : tr("Page: %1 pixels wide").arg(p.pixels_per_line));
+}
+
+ScanArea SettingsDialog::typedArea() const {
+    return {m_left->value(), m_top->value(), m_width->value(), m_height->value()};
+}
+
+void SettingsDialog::applyTypedArea() {
+    applyCommon(only(&ScanSettings::area, typedArea()));
+}
+
+void SettingsDialog::applyPageSize(int item) {
+    if (const auto area = areaOf(m_pageSize->itemData(item)))
+        applyCommon(only(&ScanSettings::area, *area));
+}
+
+void SettingsDialog::startPreview() {
+    if (m_previewThread)
+        return;
+    // The preview's own settings are put back once it is done.
+    auto before = std::make_shared<OptionSnapshot>(m_device);
+    if (const auto limit = m_options.maximumArea()) {
+        ScanSettings preview;
+        preview.resolution = kPreviewDpi;
+        preview.area = *limit;
+        m_options.apply(preview);
+    }
+    m_device.setBool(SANE_NAME_PREVIEW, true);
+    setCursor(Qt::BusyCursor);
+    m_previewButton->setEnabled(false);
+    m_panel->setEnabled(false);
+    m_previewThread = QThread::create([this] { m_previewImage = scanPreview(m_device); });
+    connect(m_previewThread, &QThread::finished, this, [this, before] {
+        before->restore(m_device);
+        finishPreview();
+    });
+    m_previewThread->start();
+}
+
+void SettingsDialog::finishPreview() {
+    m_previewThread->deleteLater();
+    m_previewThread = nullptr;
+    m_preview->setImage(m_previewImage);
+    m_panel->setEnabled(true);
+    unsetCursor();
+    refreshAll();
 }
 
 } // namespace twscan

@@ -1,42 +1,79 @@
-// The scan settings of the current device, built from its SANE options: colour mode, resolution,
-// paper source and page size. OK stores them for later scans.
+// The scan settings of the current device, built from every option it reports: the four common
+// settings (colour mode, resolution, paper source, page size and area) at the top with a preview of
+// the bed, then the device's own options in its groups. Options are set on the open device as the
+// operator changes them; OK stores them for later scans, Cancel puts the device back as it was.
 #pragma once
 
 #include "DeviceOptions.h"
 #include "ScanSettings.h"
 
 #include <QDialog>
+#include <QImage>
 
+class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QFormLayout;
+class QLabel;
+class QPushButton;
 class QSpinBox;
+class QThread;
 
 namespace twscan {
+
+class OptionPanel;
+class PreviewArea;
 
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    SettingsDialog(const DeviceOptions& options, QWidget* parent = nullptr);
+    explicit SettingsDialog(SaneDevice& device, QWidget* parent = nullptr);
+    ~SettingsDialog() override;
 
     // On the user-interface thread: false when the device cannot be opened or offers no settings;
     // true after OK (settings stored) and after Cancel (previous settings kept).
     static bool run();
 
-    // The dialog's choices over `settings`.
+    // The dialog's choices over `settings`: the four common ones and the options the operator set.
     ScanSettings chosen(ScanSettings settings) const;
 
 private:
-    void addModes(const DeviceOptions& options);
-    void addResolutions(const DeviceOptions& options);
-    void addSources(const DeviceOptions& options);
-    void addPageSizes(const DeviceOptions& options);
+    QWidget* buildCommon();
+    QWidget* buildPreview();
+    void addAreaBox(QFormLayout* form, QDoubleSpinBox*& box, const char* name, const QString& label);
+    void showCommon();
+    void showModes();
+    void showResolutions();
+    void showSources();
+    void showPageSizes();
+    void showArea();
+    void showPageInfo();
+    void applyCommon(const ScanSettings& change);
+    void applyTypedArea();
+    void applyPageSize(int item);
+    void refreshAll();
+    void startPreview();
+    void finishPreview();
+    ScanArea typedArea() const;
 
-    QComboBox* m_mode = nullptr;
-    QComboBox* m_resolutionList = nullptr;
-    QSpinBox* m_resolutionRange = nullptr;
-    QComboBox* m_source = nullptr;
-    QComboBox* m_pageSize = nullptr;
-    QFormLayout* m_form;
+    SaneDevice& m_device;
+    DeviceOptions m_options;
+    QComboBox* m_mode;
+    QComboBox* m_resolutionList;
+    QSpinBox* m_resolutionRange;
+    QComboBox* m_source;
+    QComboBox* m_pageSize;
+    QDoubleSpinBox* m_left = nullptr;
+    QDoubleSpinBox* m_top = nullptr;
+    QDoubleSpinBox* m_width = nullptr;
+    QDoubleSpinBox* m_height = nullptr;
+    QLabel* m_pageInfo;
+    PreviewArea* m_preview;
+    QPushButton* m_previewButton;
+    QCheckBox* m_moreOptions;
+    OptionPanel* m_panel;
+    QThread* m_previewThread = nullptr;
+    QImage m_previewImage; // written by the preview thread, read once it has finished
 };
 
 } // namespace twscan

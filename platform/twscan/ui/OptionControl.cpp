@@ -1,0 +1,91 @@
+#include "OptionControl.h"
+
+#include "SaneText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <cstring>
+#include <string>
+
+namespace twscan {
+
+OptionControl::OptionControl(SaneDevice& device, SANE_Int index, QWidget* parent)
+    : QWidget(parent), m_device(device), m_index(index), m_row(new QHBoxLayout(this)),
+      m_reason(new QLabel(this)) {
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_reason->setObjectName(QStringLiteral("reason"));
+    m_reason->setStyleSheet(QStringLiteral("color: #b00020"));
+    m_reason->hide();
+    m_row->addWidget(m_reason);
+    setObjectName(QString::fromUtf8(descriptor().name));
+    setToolTip(saneText(descriptor().desc));
+}
+
+const SANE_Option_Descriptor& OptionControl::descriptor() const {
+    return *sane_get_option_descriptor(m_device.handle(), m_index);
+}
+
+void OptionControl::refresh() {
+    const SANE_Option_Descriptor& d = descriptor();
+    setEnabled(SANE_OPTION_IS_ACTIVE(d.cap));
+    setEditable(d.cap & SANE_CAP_SOFT_SELECT);
+    showValue(d);
+}
+
+QString OptionControl::unitSuffix(SANE_Unit unit) {
+    switch (unit) {
+    case SANE_UNIT_PIXEL:
+        return tr(" px");
+    case SANE_UNIT_BIT:
+        return tr(" bit");
+    case SANE_UNIT_MM:
+        return tr(" mm");
+    case SANE_UNIT_DPI:
+        return tr(" dpi");
+    case SANE_UNIT_PERCENT:
+        return tr(" %");
+    case SANE_UNIT_MICROSECOND:
+        return tr(" \u00b5s");
+    case SANE_UNIT_NONE:
+        break;
+    }
+    return QString();
+}
+
+void OptionControl::addEditor(QWidget* editor, int stretch) {
+    m_row->insertWidget(m_row->count() - 1, editor, stretch);
+}
+
+bool OptionControl::readValue(void* data) const {
+    const SANE_Option_Descriptor& d = descriptor();
+    return SANE_OPTION_IS_ACTIVE(d.cap) && (d.cap & SANE_CAP_SOFT_DETECT) &&
+           m_device.value(m_index, data) == SANE_STATUS_GOOD;
+}
+
+void OptionControl::writeValue(void* data) {
+    SANE_Int info = 0;
+    const SANE_Status status = data ? m_device.setValue(m_index, data, &info) : m_device.press(m_index, &info);
+    if (status != SANE_STATUS_GOOD) {
+        m_reason->setText(saneText(sane_strstatus(status)));
+        m_reason->show();
+        refresh();
+        return;
+    }
+    m_reason->hide();
+    // The device may have rounded the value (SANE_INFO_INEXACT): show what it took.
+    refresh();
+    emit optionSet(m_index, info);
+}
+
+void OptionControl::writeText(const QString& text) {
+    const SANE_Option_Descriptor& d = descriptor();
+    const QByteArray bytes = text.toUtf8();
+    std::string buffer(static_cast<size_t>(d.size > 0 ? d.size : 0), '\0');
+    if (static_cast<size_t>(bytes.size()) >= buffer.size())
+        return;
+    std::memcpy(buffer.data(), bytes.constData(), static_cast<size_t>(bytes.size()));
+    writeValue(buffer.data());
+}
+
+} // namespace twscan

@@ -1,0 +1,15 @@
+// One low-resolution pass over the whole bed for the settings dialog's preview.
+#pragma once
+
+#include "SaneDevice.h"
+
+#include <QImage>
+
+namespace twscan {
+
+// Scans one page with the device's current settings into an image; a null image when the device
+// fails or sends data the preview cannot show. Runs on any thread; `device.cancel()` from another
+// thread ends it early.
+QImage scanPreview(SaneDevice& device);
+
+} // namespace twscan
