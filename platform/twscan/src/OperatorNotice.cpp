@@ -15,11 +15,11 @@ void setOperatorNoticeSink(OperatorNoticeSink sink) {
     g_sink.store(sink);
 }
 
-void postOperatorNotice(const char* text) {
+void postOperatorNotice(const QString& text) {
     if (OperatorNoticeSink sink = g_sink.load())
         sink(text);
     else
-        std::fprintf(stderr, "twscan: %s\n", text);
+        std::fprintf(stderr, "twscan: %s\n", text.toLocal8Bit().constData());
 }
 
 } // namespace twscan

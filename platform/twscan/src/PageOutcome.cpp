@@ -1,5 +1,7 @@
 #include "PageOutcome.h"
 
+#include <QtGlobal>
+
 namespace twscan {
 
 PageOutcome outcomeOf(SANE_Status status, bool cancelRequested) {
@@ -28,20 +30,27 @@ PageOutcome outcomeOf(SANE_Status status, bool cancelRequested) {
 const char* operatorMessage(PageOutcome outcome) {
     switch (outcome) {
     case PageOutcome::Jammed:
-        return "The paper is jammed in the document feeder. Clear the jam and scan again.";
+        return QT_TRANSLATE_NOOP("twscan::Notice",
+                                 "The paper is jammed in the document feeder. Clear the jam and scan again.");
     case PageOutcome::CoverOpen:
-        return "The scanner cover is open. Close it and scan again.";
+        return QT_TRANSLATE_NOOP("twscan::Notice", "The scanner cover is open. Close it and scan again.");
     case PageOutcome::DeviceLost:
-        return "The connection to the scanner was lost. Check that it is switched on and connected.";
+        return QT_TRANSLATE_NOOP(
+            "twscan::Notice",
+            "The connection to the scanner was lost. Check that it is switched on and connected.");
     case PageOutcome::DeviceError:
-        return "The scanner reported an error and stopped.";
+        return QT_TRANSLATE_NOOP("twscan::Notice", "The scanner reported an error and stopped.");
     case PageOutcome::WriteFailed:
-        return "The page could not be written to the working folder. Check that the folder exists, "
-               "can be written to and that the disk is not full.";
+        return QT_TRANSLATE_NOOP(
+            "twscan::Notice",
+            "The page could not be written to the working folder. Check that the folder exists, "
+            "can be written to and that the disk is not full.");
     case PageOutcome::Incomplete:
-        return "The scanner ended the page early; the page was not saved.";
+        return QT_TRANSLATE_NOOP("twscan::Notice",
+                                 "The scanner ended the page early; the page was not saved.");
     case PageOutcome::Unsupported:
-        return "The scanner sends images in a form that cannot be saved.";
+        return QT_TRANSLATE_NOOP("twscan::Notice",
+                                 "The scanner sends images in a form that cannot be saved.");
     case PageOutcome::Written:
     case PageOutcome::NoPaper:
     case PageOutcome::Cancelled:

@@ -21,7 +21,8 @@ enum class PageOutcome {
 // cancelRequested: an I/O error right after our own cancel is that cancel.
 PageOutcome outcomeOf(SANE_Status status, bool cancelRequested);
 
-// The operator's message for outcomes worth one; nullptr for the others.
+// The operator's message for outcomes worth one, in English (context "twscan::Notice" of the
+// library's translation); nullptr for the others.
 const char* operatorMessage(PageOutcome outcome);
 
 } // namespace twscan

@@ -27,7 +27,7 @@ void putInt(unsigned char* block, std::size_t offset, std::int64_t value) {
 
 void report(PageOutcome outcome) {
     if (const char* message = operatorMessage(outcome))
-        postOperatorNotice(message);
+        postOperatorNotice(QCoreApplication::translate("twscan::Notice", message));
 }
 
 int bitsOf(ColourMode mode) {
@@ -90,9 +90,10 @@ std::unique_ptr<SaneDevice> ScanSession::openDevice() {
     if (!device) {
         // A remembered device that is gone is reported at once, not searched for.
         if (choice.named)
-            postOperatorNotice(("The scanner \"" + choice.name +
-                                "\" cannot be found. Check that it is connected, or choose another scanner.")
-                                   .c_str());
+            postOperatorNotice(QCoreApplication::translate(
+                                   "twscan::Notice", "The scanner \"%1\" cannot be found. Check that it is "
+                                                     "connected, or choose another scanner.")
+                                   .arg(QString::fromStdString(choice.name)));
         else
             report(outcomeOf(status, false));
         return nullptr;
@@ -123,7 +124,7 @@ void ScanSession::reportSkipped(const std::string& device, const std::vector<Ski
     const QString note = translated(QT_TRANSLATE_NOOP(
         "twscan::ScanSession",
         "Some stored settings of the scanner \"%1\" were skipped; the scan goes on without them:"));
-    postOperatorNotice((note.arg(QString::fromStdString(device)) + list).toUtf8().constData());
+    postOperatorNotice(note.arg(QString::fromStdString(device)) + list);
 }
 
 bool ScanSession::start() {

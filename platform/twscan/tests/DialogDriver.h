@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -30,6 +32,18 @@ inline bool waitUntil(const std::function<bool()>& condition) {
     while (!condition() && clock.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     return condition();
+}
+
+template <typename Widget> Widget* child(QWidget* parent, const char* name) {
+    auto* w = parent->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_TRUE(w) << name;
+    return w;
+}
+
+inline void chooseData(QComboBox* box, const QVariant& value) {
+    const int i = box->findData(value);
+    ASSERT_GE(i, 0) << value.toString().toStdString();
+    box->setCurrentIndex(i);
 }
 
 } // namespace twscan::test

@@ -38,6 +38,14 @@ TiffPage readTiffPage(const std::string& path) {
     return page;
 }
 
+std::size_t colouredPixels(const TiffPage& page) {
+    std::size_t count = 0;
+    for (const auto& row : page.rows)
+        for (std::size_t x = 0; x + 2 < row.size(); x += 3)
+            count += row[x] != row[x + 1] || row[x + 1] != row[x + 2];
+    return count;
+}
+
 std::size_t inkPixels(const TiffPage& page) {
     std::size_t count = 0;
     for (const auto& row : page.rows)
@@ -111,7 +119,8 @@ std::string testDeviceSettings(const std::string& scan, const std::string& devic
     mergeLines(scanSection, scan);
     Section options{{"three-pass", "false"},         {"hand-scanner", "false"},
                     {"test-picture", "Solid black"}, {"read-return-value", "Default"},
-                    {"read-limit", "false"},         {"read-delay", "false"}};
+                    {"read-limit", "false"},         {"read-delay", "false"},
+                    {"enable-test-options", "no"}};
     mergeLines(options, deviceOptions);
     return sectionText("scan", scanSection) + sectionText(scanSection["device"].c_str(), options);
 }

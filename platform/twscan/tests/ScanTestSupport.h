@@ -27,6 +27,8 @@ struct TiffPage {
 TiffPage readTiffPage(const std::string& path);
 // Set bits of a 1-bit page: with min-is-white, the black pixels.
 std::size_t inkPixels(const TiffPage& page);
+// Pixels whose red, green and blue differ: a coloured page rather than a grey or black one.
+std::size_t colouredPixels(const TiffPage& page);
 
 // A scratch folder: XDG_CONFIG_HOME points into it, pages go to its "pages" folder.
 class ScratchFolder {

@@ -20,18 +20,6 @@ using namespace twscan::test;
 
 namespace {
 
-template <typename Widget> Widget* child(QDialog* dialog, const char* name) {
-    auto* w = dialog->findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_TRUE(w) << name;
-    return w;
-}
-
-void chooseData(QComboBox* box, const QVariant& value) {
-    const int i = box->findData(value);
-    ASSERT_GE(i, 0);
-    box->setCurrentIndex(i);
-}
-
 TEST(SettingsDialog, ChoicesReachTheDevice) {
     ScratchFolder folder;
     folder.writeSettings(testDeviceSettings("mode=grey\nresolution=50"));

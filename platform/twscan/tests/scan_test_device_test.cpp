@@ -75,15 +75,6 @@ TEST(TestDeviceScan, InformationBlockDescribesTheOpenScan) {
     EXPECT_STREQ(reinterpret_cast<const char*>(info + TWSCAN_INFO_DEVICE_OFFSET), "test:0");
 }
 
-// Pixels whose red, green and blue differ: a coloured page rather than a grey or black one.
-std::size_t colouredPixels(const TiffPage& page) {
-    std::size_t count = 0;
-    for (const auto& row : page.rows)
-        for (std::size_t x = 0; x + 2 < row.size(); x += 3)
-            count += row[x] != row[x + 1] || row[x + 1] != row[x + 2];
-    return count;
-}
-
 // The device's own section of the settings file reaches the scan; what the device does not take is
 // skipped with one note, and the same file does not repeat the note at the next scan.
 TEST(TestDeviceScan, StoredOptionsReachTheScanAndRefusedOnesAreReportedOnce) {

@@ -31,7 +31,8 @@ void ListControl::showWords(const SANE_Option_Descriptor& d) {
     const SANE_Word* list = d.constraint.word_list;
     const QString unit = unitSuffix(d.unit);
     for (SANE_Word i = 1; list && i <= list[0]; ++i) {
-        const QString number = d.type == SANE_TYPE_FIXED ? QString::number(SANE_UNFIX(list[i])) : QString::number(list[i]);
+        const QString number =
+            d.type == SANE_TYPE_FIXED ? QString::number(SANE_UNFIX(list[i])) : QString::number(list[i]);
         m_box->addItem(number + unit, list[i]);
     }
     SANE_Word current = 0;

@@ -9,17 +9,17 @@
 
 namespace twscan {
 
-void showNoticeBox(const char* text) {
-    const QString message = QString::fromUtf8(text);
+void showNoticeBox(const QString& message) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "twscan: %s\n", text);
+        std::fprintf(stderr, "twscan: %s\n", message.toLocal8Bit().constData());
         return;
     }
     QMetaObject::invokeMethod(
         qApp,
         [message] {
-            auto* box =
-                new QMessageBox(QMessageBox::Warning, QStringLiteral("Scanner"), message, QMessageBox::Ok);
+            auto* box = new QMessageBox(QMessageBox::Warning,
+                                        QCoreApplication::translate("twscan::Notice", "Scanner"), message,
+                                        QMessageBox::Ok);
             box->setObjectName(QStringLiteral("twscanNotice"));
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->setModal(false);

@@ -38,7 +38,8 @@ double NumberControl::toNumber(SANE_Word word) const {
 }
 
 SANE_Word NumberControl::toWord(double number) const {
-    return descriptor().type == SANE_TYPE_FIXED ? SANE_FIX(number) : static_cast<SANE_Word>(std::lround(number));
+    return descriptor().type == SANE_TYPE_FIXED ? SANE_FIX(number)
+                                                : static_cast<SANE_Word>(std::lround(number));
 }
 
 void NumberControl::write(double number) {

@@ -65,7 +65,8 @@ bool OptionControl::readValue(void* data) const {
 
 void OptionControl::writeValue(void* data) {
     SANE_Int info = 0;
-    const SANE_Status status = data ? m_device.setValue(m_index, data, &info) : m_device.press(m_index, &info);
+    const SANE_Status status =
+        data ? m_device.setValue(m_index, data, &info) : m_device.press(m_index, &info);
     if (status != SANE_STATUS_GOOD) {
         m_reason->setText(saneText(sane_strstatus(status)));
         m_reason->show();

@@ -53,7 +53,8 @@ void OptionPanel::build() {
         OptionControl* control = createOptionControl(m_device, i, group);
         if (!control)
             continue;
-        auto* label = new QLabel(d->type == SANE_TYPE_BUTTON ? QString() : saneText(d->title) + QLatin1Char(':'), group);
+        auto* label = new QLabel(
+            d->type == SANE_TYPE_BUTTON ? QString() : saneText(d->title) + QLatin1Char(':'), group);
         label->setBuddy(control);
         form->addRow(label, control);
         m_controls.push_back(control);
@@ -85,7 +86,8 @@ void OptionPanel::showAdvanced() {
     for (QGroupBox* group : m_sections->findChildren<QGroupBox*>()) {
         bool anyShown = false;
         for (OptionControl* control : m_controls)
-            anyShown = anyShown || (control->parentWidget() == group && (m_advancedShown || !control->advanced()));
+            anyShown =
+                anyShown || (control->parentWidget() == group && (m_advancedShown || !control->advanced()));
         group->setVisible(anyShown);
     }
 }

@@ -20,6 +20,7 @@ public:
     void setArea(const ScanArea& area);
     void setImage(const QImage& image);
     ScanArea area() const { return m_area; }
+    bool hasImage() const { return !m_image.isNull(); }
     // Where the bed is drawn inside the widget.
     QRectF bedRect() const;
 

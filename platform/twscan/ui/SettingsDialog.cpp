@@ -64,8 +64,8 @@ std::optional<ScanArea> areaOf(const QVariant& v) {
 }
 
 bool sameArea(const ScanArea& a, const ScanArea& b) {
-    return std::fabs(a.left - b.left) < 1 && std::fabs(a.top - b.top) < 1 && std::fabs(a.width - b.width) < 1 &&
-           std::fabs(a.height - b.height) < 1;
+    return std::fabs(a.left - b.left) < 1 && std::fabs(a.top - b.top) < 1 &&
+           std::fabs(a.width - b.width) < 1 && std::fabs(a.height - b.height) < 1;
 }
 
 void selectData(QComboBox* box, const QVariant& value) {
@@ -83,8 +83,9 @@ std::set<std::string> commonOptionNames() {
 // user interface keeps answering; nothing when it cannot be opened or the operator gives up.
 std::unique_ptr<SaneDevice> openDevice(const ScanSettings& settings) {
     DeviceOpener opener(settings);
-    QProgressDialog progress(QCoreApplication::translate("twscan::SettingsDialog", "Opening the scanner\u2026"),
-                             QCoreApplication::translate("twscan::SettingsDialog", "Cancel"), 0, 0);
+    QProgressDialog progress(
+        QCoreApplication::translate("twscan::SettingsDialog", "Opening the scanner\u2026"),
+        QCoreApplication::translate("twscan::SettingsDialog", "Cancel"), 0, 0);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(400);
     QEventLoop loop;
@@ -108,7 +109,8 @@ template <typename Field, typename Value> ScanSettings only(Field ScanSettings::
 
 void storeOption(std::vector<std::pair<std::string, std::string>>& stored, const std::string& name,
                  const std::string& text) {
-    const auto entry = std::find_if(stored.begin(), stored.end(), [&name](const auto& e) { return e.first == name; });
+    const auto entry =
+        std::find_if(stored.begin(), stored.end(), [&name](const auto& e) { return e.first == name; });
     if (entry != stored.end())
         entry->second = text;
     else
@@ -119,9 +121,10 @@ void storeOption(std::vector<std::pair<std::string, std::string>>& stored, const
 
 SettingsDialog::SettingsDialog(SaneDevice& device, QWidget* parent)
     : QDialog(parent), m_device(device), m_options(device), m_mode(new QComboBox(this)),
-      m_resolutionList(new QComboBox(this)), m_resolutionRange(new QSpinBox(this)), m_source(new QComboBox(this)),
-      m_pageSize(new QComboBox(this)), m_pageInfo(new QLabel(this)), m_preview(new PreviewArea(this)),
-      m_previewButton(new QPushButton(tr("Preview"), this)), m_moreOptions(new QCheckBox(tr("More options"), this)),
+      m_resolutionList(new QComboBox(this)), m_resolutionRange(new QSpinBox(this)),
+      m_source(new QComboBox(this)), m_pageSize(new QComboBox(this)), m_pageInfo(new QLabel(this)),
+      m_preview(new PreviewArea(this)), m_previewButton(new QPushButton(tr("Preview"), this)),
+      m_moreOptions(new QCheckBox(tr("More options"), this)),
       m_panel(new OptionPanel(device, commonOptionNames(), this)) {
     setWindowTitle(tr("Scan settings \u2014 %1").arg(QString::fromStdString(device.name())));
     auto* top = new QHBoxLayout;
@@ -191,8 +194,9 @@ QWidget* SettingsDialog::buildCommon() {
     connect(m_mode, &QComboBox::currentIndexChanged, this, [this] {
         applyCommon(only(&ScanSettings::mode, static_cast<ColourMode>(m_mode->currentData().toInt())));
     });
-    connect(m_resolutionList, &QComboBox::currentIndexChanged, this,
-            [this] { applyCommon(only(&ScanSettings::resolution, m_resolutionList->currentData().toDouble())); });
+    connect(m_resolutionList, &QComboBox::currentIndexChanged, this, [this] {
+        applyCommon(only(&ScanSettings::resolution, m_resolutionList->currentData().toDouble()));
+    });
     connect(m_resolutionRange, &QSpinBox::valueChanged, this,
             [this](int dpi) { applyCommon(only(&ScanSettings::resolution, static_cast<double>(dpi))); });
     connect(m_source, &QComboBox::currentIndexChanged, this, [this] {
@@ -202,7 +206,8 @@ QWidget* SettingsDialog::buildCommon() {
     return box;
 }
 
-void SettingsDialog::addAreaBox(QFormLayout* form, QDoubleSpinBox*& box, const char* name, const QString& label) {
+void SettingsDialog::addAreaBox(QFormLayout* form, QDoubleSpinBox*& box, const char* name,
+                                const QString& label) {
     box = new QDoubleSpinBox(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setDecimals(1);
@@ -222,9 +227,8 @@ QWidget* SettingsDialog::buildPreview() {
     column->addWidget(m_preview, 1);
     column->addWidget(m_previewButton);
     connect(m_previewButton, &QPushButton::clicked, this, &SettingsDialog::startPreview);
-    connect(m_preview, &PreviewArea::areaDragged, this, [this](const ScanArea& area) {
-        applyCommon(only(&ScanSettings::area, area));
-    });
+    connect(m_preview, &PreviewArea::areaDragged, this,
+            [this](const ScanArea& area) { applyCommon(only(&ScanSettings::area, area)); });
     return box;
 }
 
@@ -249,7 +253,8 @@ bool SettingsDialog::run() {
     if (settings.device.empty())
         settings.device = device->name();
     settings = dialog.chosen(settings);
-    return SettingsStore::save(settings) && SettingsStore::saveDeviceOptions(device->name(), settings.deviceOptions);
+    return SettingsStore::save(settings) &&
+           SettingsStore::saveDeviceOptions(device->name(), settings.deviceOptions);
 }
 
 ScanSettings SettingsDialog::chosen(ScanSettings settings) const {
@@ -317,7 +322,8 @@ void SettingsDialog::showResolutions() {
             m_resolutionList->addItem(tr("%1 dpi").arg(dpi), dpi);
         selectData(m_resolutionList, current);
     } else if (choices) {
-        m_resolutionRange->setRange(static_cast<int>(std::ceil(choices->min)), static_cast<int>(choices->max));
+        m_resolutionRange->setRange(static_cast<int>(std::ceil(choices->min)),
+                                    static_cast<int>(choices->max));
         m_resolutionRange->setValue(static_cast<int>(std::lround(current)));
     }
 }
@@ -346,7 +352,8 @@ void SettingsDialog::showPageSizes() {
     m_pageSize->setEnabled(limit.has_value());
     if (!limit)
         return;
-    m_pageSize->addItem(tr("Whole area (%1 \u00d7 %2 mm)").arg(limit->width).arg(limit->height), areaValue(*limit));
+    m_pageSize->addItem(tr("Whole area (%1 \u00d7 %2 mm)").arg(limit->width).arg(limit->height),
+                        areaValue(*limit));
     for (const PageSize& size : kPageSizes)
         if (size.width <= limit->width + 0.5 && size.height <= limit->height + 0.5)
             m_pageSize->addItem(tr("%1 (%2 \u00d7 %3 mm)").arg(size.name).arg(size.width).arg(size.height),
