@@ -32,24 +32,8 @@
         <translation>扫描仪发送的图像格式无法保存。</translation>
     </message>
     <message>
-        <source>the scanner has no such setting</source>
-        <translation>扫描仪没有此设置</translation>
-    </message>
-    <message>
-        <source>the scanner does not take this value</source>
-        <translation>扫描仪不接受此值</translation>
-    </message>
-    <message>
-        <source>set under [scan]</source>
-        <translation>应在 [scan] 中设置</translation>
-    </message>
-    <message>
         <source>The scanner &quot;%1&quot; cannot be found. Check that it is connected, or choose another scanner.</source>
         <translation>找不到扫描仪“%1”。请检查它是否已连接，或选择其他扫描仪。</translation>
-    </message>
-    <message>
-        <source>Some stored settings of the scanner &quot;%1&quot; were skipped; the scan goes on without them:</source>
-        <translation>扫描仪“%1”的部分已存设置被跳过；扫描将不使用这些设置继续进行：</translation>
     </message>
     <message>
         <source>Scanner</source>
@@ -81,6 +65,25 @@
     <message>
         <source> µs</source>
         <translation> 微秒</translation>
+    </message>
+</context>
+<context>
+    <name>twscan::ScanSession</name>
+    <message>
+        <source>the scanner has no such setting</source>
+        <translation>扫描仪没有此设置</translation>
+    </message>
+    <message>
+        <source>the scanner does not take this value</source>
+        <translation>扫描仪不接受此值</translation>
+    </message>
+    <message>
+        <source>set under [scan]</source>
+        <translation>应在 [scan] 中设置</translation>
+    </message>
+    <message>
+        <source>Some stored settings of the scanner &quot;%1&quot; were skipped; the scan goes on without them:</source>
+        <translation>扫描仪“%1”的部分已存设置被跳过；扫描将不使用这些设置继续进行：</translation>
     </message>
 </context>
 <context>
@@ -205,28 +208,60 @@
 <context>
     <name>twscan::SourceDialog</name>
     <message>
-        <source>Searching for scanners…</source>
-        <translation>正在查找扫描仪…</translation>
-    </message>
-    <message>
         <source>Select scanner</source>
         <translation>选择扫描仪</translation>
-    </message>
-    <message>
-        <source>Last used scanner</source>
-        <translation>上次使用的扫描仪</translation>
-    </message>
-    <message>
-        <source>No scanner found; the virtual scanner is available.</source>
-        <translation>未找到扫描仪；可使用虚拟扫描仪。</translation>
     </message>
     <message numerus="yes">
         <source>%n scanner(s) found.</source>
         <translation><numerusform>找到 %n 台扫描仪。</numerusform></translation>
     </message>
     <message>
-        <source> — not found</source>
-        <translation> — 未找到</translation>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Last used scanner
+%1 · looking for it…</source>
+        <translation>上次使用的扫描仪
+%1 · 正在查找…</translation>
+    </message>
+    <message>
+        <source>virtual scanner, no hardware</source>
+        <translation>虚拟扫描仪，无硬件</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>network (%1)</source>
+        <translation>网络（%1）</translation>
+    </message>
+    <message>
+        <source>attached to this computer</source>
+        <translation>连接在本机</translation>
+    </message>
+    <message>
+        <source>%1 (virtual scanner)</source>
+        <translation>%1（虚拟扫描仪）</translation>
+    </message>
+    <message>
+        <source>Last used scanner: not found
+%1 · switched off, disconnected or no longer shared?</source>
+        <translation>上次使用的扫描仪：未找到
+%1 · 是否已关机、断开连接或不再共享？</translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching for scanners… %n found so far.</source>
+        <translation><numerusform>正在查找扫描仪… 目前已找到 %n 台。</numerusform></translation>
+    </message>
+    <message>
+        <source>The last used scanner was not found.</source>
+        <translation>未找到上次使用的扫描仪。</translation>
     </message>
 </context>
 </TS>
