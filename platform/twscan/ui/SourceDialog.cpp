@@ -3,6 +3,7 @@
 #include "DeviceChoice.h"
 #include "DeviceConnection.h"
 #include "GuiThread.h"
+#include "SaneText.h"
 #include "SettingsStore.h"
 #include "WrappingItemDelegate.h"
 
@@ -191,7 +192,7 @@ void SourceDialog::showDevice(const DeviceEntry& device) {
         title = tr("%1 (virtual scanner)").arg(title);
     QStringList details;
     if (!device.type.empty())
-        details << QString::fromStdString(device.type);
+        details << saneText(device.type.c_str()); // "flatbed scanner" is in SANE's catalogue
     details << connectionText(device.name) << breakable(device.name);
     item->setText(0, title + u'\n' + details.join(QStringLiteral(" \u00b7 ")));
     item->setData(0, kStateRole, static_cast<int>(EntryState::Found));
