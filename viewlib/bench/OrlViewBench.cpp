@@ -1,6 +1,7 @@
 // Timings of the views on the paths an operator waits for. The strip's repaint is measured with 10,
 // 100 and 1,000 thumbnails: its cost must not grow with the list (1,000 at most 1.5x of 10). The fit
-// of an A4 colour page is measured beside its own reference, the bare load of the same file.
+// of an A4 colour page is measured beside its own reference, the bare load of the same file: opening
+// and fitting costs at most twice the load.
 //
 //   QT_QPA_PLATFORM=offscreen build-<name>/viewlib/viewlib_bench --benchmark_min_time=0.5
 #include <viewlib/COrlImageView.h>

@@ -40,7 +40,7 @@ END_MESSAGE_MAP()
 
 COrlImageView::COrlImageView()
     : m_rcImage(0, 0, 0, 0), m_fZoom(1.0f), m_pMemBitmap(nullptr), m_pChildView(nullptr),
-      m_nShowStyle(kInitialShowStyle) {}
+      m_nShowStyle(kInitialShowStyle), m_bBlankPending(false) {}
 
 COrlImageView::~COrlImageView() {
     m_memDC.DeleteDC();
@@ -51,15 +51,19 @@ int COrlImageView::OpenImage(CString path) {
     m_fZoom = 1.0f;
     m_page.LoadFromFile(path);
     m_rcImage.SetRect(0, 0, m_page.m_width, m_page.m_height);
-    for (const CString& shown : m_strPaths) {
-        if (shown.CompareNoCase(path) == 0) {
-            Update();
+    // A blank bitmap of the whole page would be built only to be replaced by the fit or zoom that
+    // follows; the blank is painted as such until then, and built when something draws into it.
+    m_bBlankPending = HoldsImage(m_page);
+    for (const CString& shown : m_strPaths)
+        if (shown.CompareNoCase(path) == 0)
             return 0;
-        }
-    }
     m_strPaths.Add(path);
-    Update();
     return 1;
+}
+
+void COrlImageView::BuildPendingBlank() {
+    if (m_bBlankPending)
+        Update();
 }
 
 void COrlImageView::OnZoomOut() {
@@ -115,6 +119,7 @@ void COrlImageView::ClearImage() {
     if (m_strPaths.IsEmpty())
         return;
     m_strPaths.RemoveAll();
+    BuildPendingBlank();
     if (HasDC(m_memDC))
         m_memDC.FillSolidRect(0, 0, ImageZoom::Scaled(m_page.m_width, m_fZoom),
                               ImageZoom::Scaled(m_page.m_height, m_fZoom), kBackground);
@@ -129,6 +134,7 @@ int COrlImageView::Update() {
 }
 
 int COrlImageView::InitialBitmap(CDC* pDC) {
+    m_bBlankPending = false;
     if (!HoldsImage(m_page))
         return 0;
     const int width = ImageZoom::Scaled(m_page.m_width, m_fZoom);
@@ -153,6 +159,7 @@ int COrlImageView::InitialBitmap(CDC* pDC) {
 }
 
 int COrlImageView::DrawImage() {
+    BuildPendingBlank();
     if (!HasDC(m_memDC))
         return 0;
     const int width = ImageZoom::Scaled(m_page.m_width, m_fZoom);
@@ -194,7 +201,9 @@ void COrlImageView::OnDraw(CDC* pDC) {
         SetScrollSizes(MM_TEXT, CSize(placed.backgroundWidth, placed.backgroundHeight));
     OnPrepareDC(pDC);
     pDC->FillSolidRect(0, 0, placed.backgroundWidth, placed.backgroundHeight, kBackground);
-    if (HasDC(m_memDC))
+    if (m_bBlankPending)
+        pDC->FillSolidRect(placed.x, placed.y, width, height, kBlank);
+    else if (HasDC(m_memDC))
         pDC->StretchBlt(placed.x, placed.y, width, height, &m_memDC, 0, 0, width, height, SRCCOPY);
 }
 

@@ -1,6 +1,7 @@
 #include "OrlDib.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -74,9 +75,16 @@ OrlDib::RowUnpacker OrlDib::UnpackerFor(int bitCount) {
             }
         };
     case 24:
+        // Byte for byte: a QRgb lies in memory as blue, green, red, alpha.
         return [](const OrlDib&, const BYTE* row, int first, int count, QRgb* out) {
-            for (const BYTE* p = row + 3 * first; count-- > 0; p += 3)
-                *out++ = qRgb(p[2], p[1], p[0]);
+            static_assert(std::endian::native == std::endian::little);
+            auto* target = reinterpret_cast<BYTE*>(out);
+            for (const BYTE* p = row + 3 * first; count-- > 0; p += 3, target += 4) {
+                target[0] = p[0];
+                target[1] = p[1];
+                target[2] = p[2];
+                target[3] = 0xFF;
+            }
         };
     default:
         return [](const OrlDib&, const BYTE* row, int first, int count, QRgb* out) {

@@ -18,6 +18,7 @@ public:
     int Height() const { return m_height; }
     bool TopDown() const { return m_topDown; }
     size_t Stride() const { return m_stride; }
+    int BitCount() const { return m_bitCount; }
 
     // The DIB scan line (counted from the DIB's first stored row) that holds image row `row`
     // counted from the top.
@@ -26,6 +27,10 @@ public:
     // The part `rect` (top-down image coordinates) of the image whose scan lines firstScan onwards
     // start at bits; rows outside the supplied scan lines are left as `fill`.
     QImage Extract(const void* bits, QRect rect, int firstScan, int scanCount, QRgb fill) const;
+    // The stored bytes of image row `row` (counted from the top) of a whole DIB starting at bits.
+    const BYTE* RowBytes(const void* bits, int row) const {
+        return static_cast<const BYTE*>(bits) + static_cast<size_t>(ScanOfRow(row)) * m_stride;
+    }
     // Row y of that part into out (rect.width() pixels).
     void ExtractRow(const void* bits, QRect rect, int firstScan, int scanCount, QRgb fill, int y,
                     QRgb* out) const;

@@ -36,6 +36,22 @@ void writeRow(const QImage& image, int y, int bitCount, BYTE* out) {
     }
 }
 
+// A colour page averaged down is read in place; every other stretch unpacks the rows it reads.
+QImage stretched(const OrlDib& dib, const void* bits, QRect from, QSize size, int mode) {
+    const bool colour = dib.BitCount() == 24 || dib.BitCount() == 32;
+    if (mode == HALFTONE && colour && QRect(0, 0, dib.Width(), dib.Height()).contains(from)) {
+        const int bytesPerPixel = dib.BitCount() / 8;
+        return OrlStretcher::Average(
+            from.size(), bytesPerPixel,
+            [&](int row) { return dib.RowBytes(bits, from.top() + row) + from.left() * bytesPerPixel; },
+            size);
+    }
+    return OrlStretcher::Stretch(
+        from.size(),
+        [&](int row, QRgb* out) { dib.ExtractRow(bits, from, 0, dib.Height(), qRgb(0, 0, 0), row, out); },
+        size, mode);
+}
+
 } // namespace
 
 int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
@@ -51,11 +67,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
     const QRect to = QRect(QPoint(xDest, yDest), QSize(DestWidth, DestHeight)).normalized();
     QRect from = QRect(QPoint(xSrc, 0), QSize(SrcWidth, SrcHeight)).normalized();
     from.moveTop(topOfSource(*dib, ySrc, from.height()));
-    const OrlDib& image = *dib;
-    auto readRow = [&](int row, QRgb* out) {
-        image.ExtractRow(lpBits, from, 0, image.Height(), qRgb(0, 0, 0), row, out);
-    };
-    QImage pixels = OrlStretcher::Stretch(from.size(), readRow, to.size(), dc->stretchMode)
+    QImage pixels = stretched(*dib, lpBits, from, to.size(), dc->stretchMode)
                         .mirrored((DestWidth < 0) != (SrcWidth < 0), (DestHeight < 0) != (SrcHeight < 0));
     if (pixels.isNull())
         return orl::fail(ERROR_NOT_ENOUGH_MEMORY, 0);

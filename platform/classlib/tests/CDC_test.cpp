@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -210,6 +211,54 @@ TEST(Stretching, HalftoneAveragesWhereOtherModesPick) {
         EXPECT_GE(GetRValue(p), c.low) << "mode " << c.mode;
         EXPECT_LE(GetRValue(p), c.high) << "mode " << c.mode;
         EXPECT_EQ(GetRValue(p), GetGValue(p));
+    }
+}
+
+// Worked out plainly: destination pixel x covers source columns x * W / w up to (x + 1) * W / w (at
+// least one), rows likewise, and HALFTONE rounds each channel's mean of that box to the nearest.
+TEST(Stretching, HalftoneOfAColourDibIsTheRoundedMeanOfEachBox) {
+    struct Case {
+        int bits, width, height, toWidth, toHeight;
+        bool topDown;
+    } cases[] = {
+        {24, 37, 29, 5, 4, true}, // boxes of 7 or 8 columns by 7 or 8 rows
+        {32, 37, 29, 5, 4, false},
+        {24, 9, 600, 4, 2, false}, // 300 rows a box: sums beyond 16 bits
+        {24, 5, 3, 11, 7, true},   // enlarging repeats pixels
+    };
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        const int bytes = c.bits / 8;
+        std::vector<std::vector<BYTE>> rows(static_cast<size_t>(c.height));
+        for (auto& row : rows)
+            for (int i = 0; i < c.width * bytes; ++i)
+                row.push_back(static_cast<BYTE>(random()));
+        const Dib dib(c.width, c.height, c.bits, {}, rows, c.topDown);
+        Canvas canvas(c.toWidth, c.toHeight);
+        canvas.dc().SetStretchBltMode(HALFTONE);
+        ASSERT_EQ(::StretchDIBits(canvas.dc(), 0, 0, c.toWidth, c.toHeight, 0, 0, c.width, c.height,
+                                  dib.pixels.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY),
+                  c.height);
+        const auto span = [](int i, int source, int target) {
+            const int first = i * source / target;
+            return std::pair{first, std::max((i + 1) * source / target, first + 1)};
+        };
+        for (int y = 0; y < c.toHeight; ++y) {
+            for (int x = 0; x < c.toWidth; ++x) {
+                const auto [top, bottom] = span(y, c.height, c.toHeight);
+                const auto [left, right] = span(x, c.width, c.toWidth);
+                int sums[3] = {};
+                for (int r = top; r < bottom; ++r)
+                    for (int col = left; col < right; ++col)
+                        for (int channel = 0; channel < 3; ++channel)
+                            sums[channel] +=
+                                rows[static_cast<size_t>(r)][static_cast<size_t>(col * bytes + channel)];
+                const int n = (bottom - top) * (right - left);
+                const auto mean = [n](int sum) { return static_cast<BYTE>((sum + n / 2) / n); };
+                EXPECT_EQ(canvas.at(x, y), RGB(mean(sums[2]), mean(sums[1]), mean(sums[0])))
+                    << c.bits << " bits, " << c.width << "x" << c.height << " at " << x << "," << y;
+            }
+        }
     }
 }
 

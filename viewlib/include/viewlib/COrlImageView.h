@@ -17,7 +17,7 @@ protected:
 
 public:
     // 1 when the path was not shown since the last clearing, 0 when it was. Loads at zoom 1.0 without
-    // rendering: the host follows with a fit or zoom.
+    // rendering: the page shows as a white area of its size until the host's fit or zoom.
     int OpenImage(CString path);
     // Enlarges by 1.2 while neither scaled side exceeds 4800 pixels.
     void OnZoomOut();
@@ -55,6 +55,13 @@ public:
 
 protected:
     int m_nShowStyle;
+
+private:
+    void BuildPendingBlank();
+
+    // The memory bitmap still holds the page opened before: the one just opened shows as a blank
+    // of its size, built into the memory bitmap only when something draws into it.
+    bool m_bBlankPending;
 
     DECLARE_MESSAGE_MAP()
 };
