@@ -64,6 +64,16 @@ SourceDialog::SourceDialog(QWidget* parent)
     : QDialog(parent), m_list(new QTreeWidget(this)), m_summary(new QLabel(this)),
       m_busy(new QProgressBar(this)), m_poll(new QTimer(this)) {
     setWindowTitle(tr("Select scanner"));
+    setUpList();
+    layOut();
+    connect(m_poll, &QTimer::timeout, this, &SourceDialog::showProgress);
+    showRemembered();
+    showDevice(kVirtualEntry);
+    search();
+}
+
+// One column of entries, each wrapped to the list's width.
+void SourceDialog::setUpList() {
     m_list->setObjectName(QStringLiteral("devices"));
     m_list->setColumnCount(1);
     m_list->setHeaderHidden(true);
@@ -77,13 +87,15 @@ SourceDialog::SourceDialog(QWidget* parent)
     // Row heights follow the width: a narrower dialog wraps into more lines.
     connect(m_list->header(), &QHeaderView::sectionResized, m_list,
             [list = m_list] { list->doItemsLayout(); });
+}
+
+void SourceDialog::layOut() {
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
     m_busy->setObjectName(QStringLiteral("busy"));
     m_busy->setRange(0, 0); // turns without a known end
     m_busy->setTextVisible(false);
     m_busy->setMaximumWidth(120);
-
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_refresh = buttons->addButton(tr("Refresh"), QDialogButtonBox::ActionRole);
     m_refresh->setObjectName(QStringLiteral("refresh"));
@@ -104,18 +116,18 @@ SourceDialog::SourceDialog(QWidget* parent)
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(m_list, &QTreeWidget::currentItemChanged, ok,
             [ok](QTreeWidgetItem* current) { ok->setEnabled(current); });
-    connect(m_poll, &QTimer::timeout, this, &SourceDialog::showProgress);
+}
 
+// The remembered device is chosen from the start; the search tells whether it is still there.
+void SourceDialog::showRemembered() {
     m_remembered = SettingsStore::chosenDevice(SettingsStore::load());
-    if (!m_remembered.empty() && m_remembered != kVirtualDevice) {
-        QTreeWidgetItem* remembered = newItem(m_remembered);
-        remembered->setData(0, kStateRole, static_cast<int>(EntryState::Sought));
-        remembered->setText(
-            0, tr("Last used scanner\n%1 \u00b7 looking for it\u2026").arg(breakable(m_remembered)));
-        m_list->setCurrentItem(remembered);
-    }
-    showDevice(kVirtualEntry);
-    search();
+    if (m_remembered.empty() || m_remembered == kVirtualDevice)
+        return;
+    QTreeWidgetItem* remembered = newItem(m_remembered);
+    remembered->setData(0, kStateRole, static_cast<int>(EntryState::Sought));
+    remembered->setText(0,
+                        tr("Last used scanner\n%1 \u00b7 looking for it\u2026").arg(breakable(m_remembered)));
+    m_list->setCurrentItem(remembered);
 }
 
 bool SourceDialog::run() {

@@ -31,6 +31,9 @@ public:
     std::string selectedDevice() const;
 
 private:
+    void setUpList();
+    void layOut();
+    void showRemembered();
     void search();
     void showProgress();
     void showDevice(const DeviceEntry& device);
