@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# What an operator sees first, on a screen of a given size: the main window maximised with the
-# caption from Tolvane.ini and the toolbar's icons drawn.
-# Usage: first_start.sh PROGRAM [ARTEFACT-DIR]; E2E_SCREEN=WxH chooses the screen (default 1280x800).
+# What an operator sees first, on a screen of a given size: the main window maximised to exactly the
+# screen with the caption from Tolvane.ini, the toolbar's icons drawn, and the status bar's panes at
+# their own widths, the path pane clipped at the screen's right edge.
+# Usage: first_start.sh PROGRAM [ARTEFACT-DIR] [WxH]; the screen is WxH, else $E2E_SCREEN, else 1280x800.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 ARTEFACTS=$(realpath -m "${2:-$PWD/e2e-artefacts/first_start}")
+E2E_SCREEN=${3:-${E2E_SCREEN:-1280x800}}
 source "$here/harness.sh"
 source "$here/station.sh"
 begin_run
@@ -21,11 +23,17 @@ wait_window '^Tolvane e2e$'
 wait_for "$E2E_TIMEOUT" "the empty views painted" views_painted
 
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-note "window ${WIDTH}x${HEIGHT} on a ${E2E_SCREEN} screen"
-# Without a window manager a maximised window takes the whole screen.
-[ "$WIDTH" -ge 1200 ] && [ "$HEIGHT" -ge 700 ] || fail "window not maximised: ${WIDTH}x${HEIGHT}"
+note "window ${WIDTH}x${HEIGHT} at $X,$Y on a ${E2E_SCREEN} screen"
+# Without a window manager a maximised window takes the whole screen, and no more.
+[ "${WIDTH}x${HEIGHT}+$X+$Y" = "${E2E_SCREEN}+0+0" ] || fail "maximised window ${WIDTH}x${HEIGHT}+$X+$Y"
 
 shot=$(shot first-start)
+find_layout "$shot"
+# Panes of 150 and 600 pixels and the path pane after them, 6 pixels apart; the path pane is wider
+# than what is left of the screen, so its right edge is never seen.
+edges=$(pane_edges "$shot")
+note "status pane edges: $edges"
+[ "$edges" = "L2 R151 L158 R757 L764" ] || fail "status pane edges at $edges"
 # The toolbar icons' blue must show in the top strip of the screen.
 blue=$(count_colour "$shot" 400x120+0+0 'rgb(46,112,200)' 0)
 note "toolbar blue pixels: $blue"

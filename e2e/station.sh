@@ -93,6 +93,13 @@ views_painted() {
   [ "$grey" -gt $((${E2E_SCREEN%x*} * ${E2E_SCREEN#*x} / 2)) ]
 }
 
+# pane_edges IMAGE: along a row of the status bar above the panes' text, the x of each pane's left
+# (light) and right (dark) edge, as "L2 R151 ...". Call find_layout first.
+pane_edges() {
+  convert "$1" -crop "$(identify -format '%w' "$1")x1+0+$((VIEW_BOTTOM + 6))" +repage txt:- |
+    awk -F'[,:]' '/^[0-9]/ { if (/#FFFFFF/) e = e " L" $1; else if (/#9F9F9F/) e = e " R" $1 } END { print substr(e, 2) }'
+}
+
 # Text pixels (dark) in status pane 1 or 2 of a fresh screenshot.
 pane_has_text() {
   local geometry=$PANE1

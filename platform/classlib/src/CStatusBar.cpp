@@ -2,6 +2,8 @@
 
 #include <classlib/Win32Api.h>
 
+#include "OrlStatusPaneRow.h"
+
 #include <QLabel>
 #include <QStatusBar>
 
@@ -16,21 +18,21 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
 }
 
 QWidget* CStatusBar::CreateWidget(const CREATESTRUCT& /*cs*/, QWidget* pParentWidget) {
-    return new QStatusBar(pParentWidget);
+    auto* statusBar = new QStatusBar(pParentWidget);
+    m_pRow = new OrlStatusPaneRow(statusBar);
+    statusBar->addWidget(m_pRow, 1);
+    return statusBar;
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
-    auto* statusBar = qobject_cast<QStatusBar*>(GetWidget());
-    if (!statusBar || nIDCount < 0 || (nIDCount > 0 && !lpIDArray))
+    if (!m_pRow || nIDCount < 0 || (nIDCount > 0 && !lpIDArray))
         return FALSE;
-    for (const Pane& pane : m_panes) {
-        statusBar->removeWidget(pane.label);
+    for (const Pane& pane : m_panes)
         delete pane.label;
-    }
     m_panes.clear();
     BOOL result = TRUE;
     for (int i = 0; i < nIDCount; ++i) {
-        auto* label = new QLabel(statusBar);
+        auto* label = new QLabel(m_pRow);
         Pane pane{lpIDArray[i], SBPS_NORMAL, GetSystemMetrics(SM_CXSCREEN) / 4, label};
         CString text;
         if (pane.nID != ID_SEPARATOR && !text.LoadString(pane.nID))
@@ -38,6 +40,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
         else if (pane.nID == ID_SEPARATOR && i == 0)
             pane.nStyle = SBPS_NOBORDERS | SBPS_STRETCH;
         label->setText(text.ToQString());
+        label->show();
         m_panes.push_back(pane);
         ApplyPane(pane);
     }
@@ -46,25 +49,15 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
 
 void CStatusBar::ApplyPane(const Pane& pane) {
     auto* label = static_cast<QLabel*>(pane.label);
-    if (pane.nStyle & SBPS_STRETCH) {
-        label->setMinimumWidth(0);
-        label->setMaximumWidth(QWIDGETSIZE_MAX);
-    } else {
-        label->setFixedWidth(std::max(pane.cxWidth, 0));
-    }
     if (pane.nStyle & SBPS_NOBORDERS)
         label->setFrameStyle(QFrame::NoFrame);
     else
         label->setFrameStyle(QFrame::Panel | ((pane.nStyle & SBPS_POPOUT) ? QFrame::Raised : QFrame::Sunken));
     label->setEnabled(!(pane.nStyle & SBPS_DISABLED));
-    if (auto* statusBar = qobject_cast<QStatusBar*>(GetWidget())) {
-        statusBar->removeWidget(label);
-        int index = 0;
-        while (index < GetCount() && m_panes[index].label != label)
-            ++index;
-        statusBar->insertWidget(index, label, (pane.nStyle & SBPS_STRETCH) ? 1 : 0);
-        label->show();
-    }
+    std::vector<OrlStatusPaneRow::Slot> row;
+    for (const Pane& each : m_panes)
+        row.push_back({each.label, each.cxWidth, (each.nStyle & SBPS_STRETCH) != 0});
+    m_pRow->SetPanes(std::move(row));
 }
 
 const CStatusBar::Pane* CStatusBar::PaneAt(int nIndex) const {
@@ -106,7 +99,7 @@ CString CStatusBar::GetPaneText(int nIndex) const {
 
 void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const {
     const Pane* pane = PaneAt(nIndex);
-    QRect rect = pane ? pane->label->geometry() : QRect();
+    QRect rect = pane ? QRect(pane->label->mapTo(GetWidget(), QPoint(0, 0)), pane->label->size()) : QRect();
     *lpRect = RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 

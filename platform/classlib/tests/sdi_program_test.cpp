@@ -320,6 +320,29 @@ TEST_F(SdiProgram, StatusPanesTakeTheirPixelWidthsAndPaneTextShowsAtOnce) {
     EXPECT_FALSE(Frame()->m_wndStatusBar.SetPaneText(3, u"x"));
 }
 
+TEST_F(SdiProgram, PanesThatDoNotFitAreClippedAndNeverWidenTheWindow) {
+    CStatusBar& bar = Frame()->m_wndStatusBar;
+    bar.SetPaneInfo(2, ID_INDICATOR_PATH, SBPS_POPOUT, 2000);
+    Frame()->GetWidget()->showNormal();
+    Frame()->MoveWindow(0, 0, 640, 480);
+    spinUntil([] { return false; }, 100);
+
+    EXPECT_EQ(Frame()->GetWidget()->width(), 640);
+    EXPECT_LE(Frame()->GetWidget()->minimumSizeHint().width(), 640);
+    QList<QLabel*> panes = bar.GetWidget()->findChildren<QLabel*>();
+    ASSERT_GE(panes.size(), 3);
+    EXPECT_EQ(panes[1]->width(), 300);
+    EXPECT_EQ(panes[2]->width(), 2000);
+    CRect path;
+    bar.GetItemRect(2, &path);
+    EXPECT_LT(path.left, bar.GetWidget()->width());
+    EXPECT_GT(path.right, bar.GetWidget()->width());
+
+    bar.SetPaneInfo(2, ID_INDICATOR_PATH, SBPS_POPOUT, 200);
+    Frame()->ShowWindow(SW_SHOWMAXIMIZED);
+    spinUntil([] { return false; }, 100);
+}
+
 TEST_F(SdiProgram, MenuPromptShowsInPaneZeroWhileHighlightedThenTheReadyText) {
     QMenu* fileMenu = Frame()->GetWidget()->findChildren<QMenu*>().value(0);
     ASSERT_NE(fileMenu, nullptr);

@@ -1,10 +1,13 @@
-// The status bar: panes of fixed pixel widths, each with an identifier, a style and a text.
+// The status bar: panes of fixed pixel widths, each with an identifier, a style and a text. Panes
+// that do not fit are clipped at the bar's right edge; they never widen the window.
 #pragma once
 
 #include <classlib/AfxIds.h>
 #include <classlib/CControlBar.h>
 
 #include <vector>
+
+class OrlStatusPaneRow;
 
 inline constexpr UINT SBPS_NORMAL = 0x0000;
 inline constexpr UINT SBPS_NOBORDERS = 0x0100;
@@ -49,4 +52,5 @@ private:
     const Pane* PaneAt(int nIndex) const;
 
     std::vector<Pane> m_panes;
+    OrlStatusPaneRow* m_pRow = nullptr;
 };
