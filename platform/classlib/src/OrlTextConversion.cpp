@@ -1,5 +1,6 @@
 #include "OrlWin32Text.h"
 
+#include <base/Utf8Text.h>
 #include <classlib/CString.h>
 #include <classlib/Win32Api.h>
 
@@ -15,27 +16,6 @@ bool supported(UINT codePage) {
     return codePage == CP_ACP || codePage == CP_UTF8;
 }
 
-// UTF-8 of one code point; unpaired surrogates become U+FFFD as Win32 substitutes them.
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF)
-        cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // The UTF-8 of each source character separately, so that a short buffer takes whole characters.
 std::vector<std::string> utf8Characters(std::u16string_view text) {
     std::vector<std::string> characters;
@@ -45,7 +25,7 @@ std::vector<std::string> utf8Characters(std::u16string_view text) {
             text[i + 1] <= 0xDFFF)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
         std::string bytes;
-        appendUtf8(bytes, cp);
+        orl::Utf8Text::Append(bytes, cp);
         characters.push_back(std::move(bytes));
     }
     return characters;

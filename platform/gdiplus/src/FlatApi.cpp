@@ -8,17 +8,18 @@
 #include "FileSource.h"
 #include "GdiBitmapImport.h"
 #include "PaletteTraits.h"
-#include "PathText.h"
 #include "StartupRegistry.h"
 #include "SystemError.h"
 #include "Thumbnail.h"
 
 #include <base/DurableFile.h>
+#include <base/Utf8Text.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <new>
+#include <optional>
 
 using namespace Gdiplus;
 using orl::gdiplus::Bitmap;
@@ -35,6 +36,13 @@ template <class Body> Status guarded(Body&& body) {
     } catch (...) {
         return GenericError;
     }
+}
+
+// File names arrive as UTF-16; nothing for a null name or one that is not well-formed.
+std::optional<std::string> utf8Path(const WCHAR* name) {
+    if (!name)
+        return std::nullopt;
+    return orl::Utf8Text::FromUtf16(name);
 }
 
 // A save replaces the file it names, whole or not at all, and is on disk once it reports Ok.
@@ -55,7 +63,7 @@ Status hookNotification(ULONG_PTR* token) {
 void unhookNotification(ULONG_PTR) {}
 
 Status loadFile(const WCHAR* filename, std::unique_ptr<Bitmap>& out) {
-    const auto path = orl::gdiplus::PathText::toUtf8(filename);
+    const auto path = utf8Path(filename);
     if (!path)
         return InvalidParameter;
     std::shared_ptr<const orl::gdiplus::FileSource> file;
@@ -298,7 +306,7 @@ GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID*
         if (!image || !filename || !clsidEncoder)
             return InvalidParameter;
         const auto* codec = orl::gdiplus::CodecRegistry::byClsid(*clsidEncoder);
-        const auto path = orl::gdiplus::PathText::toUtf8(filename);
+        const auto path = utf8Path(filename);
         if (!codec || !path)
             return InvalidParameter;
         orl::gdiplus::EncoderOptions options;

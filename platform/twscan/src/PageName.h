@@ -7,8 +7,6 @@
 
 namespace twscan {
 
-bool isValidUtf8(std::string_view text);
-
 // The name, or nothing when the field has no terminator, is empty or is not valid UTF-8.
 std::optional<std::string> pageNameFromField(const unsigned char* field, std::size_t fieldBytes);
 
