@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>twscan::DialogButtons</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>twscan::Notice</name>
     <message>
         <source>The paper is jammed in the document feeder. Clear the jam and scan again.</source>
@@ -68,6 +79,13 @@
     </message>
 </context>
 <context>
+    <name>twscan::OptionPanel</name>
+    <message>
+        <source>%1:</source>
+        <translation>%1：</translation>
+    </message>
+</context>
+<context>
     <name>twscan::ScanSession</name>
     <message>
         <source>the scanner has no such setting</source>
@@ -97,14 +115,6 @@
         <translation>取消</translation>
     </message>
     <message>
-        <source>Preview</source>
-        <translation>预览</translation>
-    </message>
-    <message>
-        <source>More options</source>
-        <translation>更多选项</translation>
-    </message>
-    <message>
         <source>Scan settings — %1</source>
         <translation>扫描设置 — %1</translation>
     </message>
@@ -115,22 +125,6 @@
     <message>
         <source> dpi</source>
         <translation> dpi</translation>
-    </message>
-    <message>
-        <source>Colour mode:</source>
-        <translation>颜色模式：</translation>
-    </message>
-    <message>
-        <source>Resolution:</source>
-        <translation>分辨率：</translation>
-    </message>
-    <message>
-        <source>Paper source:</source>
-        <translation>纸张来源：</translation>
-    </message>
-    <message>
-        <source>Page size:</source>
-        <translation>页面尺寸：</translation>
     </message>
     <message>
         <source>Left:</source>
@@ -203,6 +197,30 @@
     <message>
         <source>Page: %1 pixels wide</source>
         <translation>页面：宽 %1 像素</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view</source>
+        <translation>预览(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;More options</source>
+        <translation>更多选项(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Colour mo&amp;de:</source>
+        <translation>颜色模式(&amp;D)：</translation>
+    </message>
+    <message>
+        <source>&amp;Resolution:</source>
+        <translation>分辨率(&amp;R)：</translation>
+    </message>
+    <message>
+        <source>&amp;Paper source:</source>
+        <translation>纸张来源(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>Page si&amp;ze:</source>
+        <translation>页面尺寸(&amp;Z)：</translation>
     </message>
 </context>
 <context>

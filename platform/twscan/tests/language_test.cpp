@@ -57,7 +57,7 @@ void expectTexts(const Texts& expected) {
 TEST(DialogLanguage, ChineseUnderAChineseLocale) {
     if (!chineseLocale())
         GTEST_SKIP() << "run under zh_CN.UTF-8";
-    expectTexts({QStringLiteral("扫描设置"), QStringLiteral("选择测试图像:"), QStringLiteral("选择扫描仪"),
+    expectTexts({QStringLiteral("扫描设置"), QStringLiteral("选择测试图像："), QStringLiteral("选择扫描仪"),
                  QStringLiteral("找不到扫描仪“gone:7”")});
 }
 

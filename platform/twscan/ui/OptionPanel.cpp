@@ -53,8 +53,8 @@ void OptionPanel::build() {
         OptionControl* control = createOptionControl(m_device, i, group);
         if (!control)
             continue;
-        auto* label = new QLabel(
-            d->type == SANE_TYPE_BUTTON ? QString() : saneText(d->title) + QLatin1Char(':'), group);
+        auto* label =
+            new QLabel(d->type == SANE_TYPE_BUTTON ? QString() : tr("%1:").arg(saneText(d->title)), group);
         label->setBuddy(control);
         form->addRow(label, control);
         m_controls.push_back(control);

@@ -1,6 +1,7 @@
 #include "SettingsDialog.h"
 
 #include "DeviceOpener.h"
+#include "DialogButtons.h"
 #include "GuiThread.h"
 #include "OptionPanel.h"
 #include "OptionSnapshot.h"
@@ -123,8 +124,8 @@ SettingsDialog::SettingsDialog(SaneDevice& device, QWidget* parent)
     : QDialog(parent), m_device(device), m_options(device), m_mode(new QComboBox(this)),
       m_resolutionList(new QComboBox(this)), m_resolutionRange(new QSpinBox(this)),
       m_source(new QComboBox(this)), m_pageSize(new QComboBox(this)), m_pageInfo(new QLabel(this)),
-      m_preview(new PreviewArea(this)), m_previewButton(new QPushButton(tr("Preview"), this)),
-      m_moreOptions(new QCheckBox(tr("More options"), this)),
+      m_preview(new PreviewArea(this)), m_previewButton(new QPushButton(tr("Pre&view"), this)),
+      m_moreOptions(new QCheckBox(tr("&More options"), this)),
       m_panel(new OptionPanel(device, commonOptionNames(), this)) {
     setWindowTitle(tr("Scan settings \u2014 %1").arg(QString::fromStdString(device.name())));
     auto* top = new QHBoxLayout;
@@ -138,7 +139,7 @@ SettingsDialog::SettingsDialog(SaneDevice& device, QWidget* parent)
     m_moreOptions->setObjectName(QStringLiteral("moreOptions"));
     m_moreOptions->setToolTip(tr("Show the device's advanced options as well"));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox* buttons = okCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_moreOptions);
@@ -166,6 +167,7 @@ SettingsDialog::~SettingsDialog() {
 QWidget* SettingsDialog::buildCommon() {
     auto* box = new QWidget(this);
     auto* form = new QFormLayout(box);
+    m_commonForm = form;
     m_mode->setObjectName(QStringLiteral("mode"));
     m_resolutionList->setObjectName(QStringLiteral("resolution"));
     m_resolutionRange->setObjectName(QStringLiteral("resolution"));
@@ -181,10 +183,10 @@ QWidget* SettingsDialog::buildCommon() {
     resolutionRow->addWidget(m_resolutionList);
     resolutionRow->addWidget(m_resolutionRange);
 
-    form->addRow(tr("Colour mode:"), m_mode);
-    form->addRow(tr("Resolution:"), resolution);
-    form->addRow(tr("Paper source:"), m_source);
-    form->addRow(tr("Page size:"), m_pageSize);
+    form->addRow(tr("Colour mo&de:"), m_mode);
+    form->addRow(tr("&Resolution:"), resolution);
+    form->addRow(tr("&Paper source:"), m_source);
+    form->addRow(tr("Page si&ze:"), m_pageSize);
     addAreaBox(form, m_left, "areaLeft", tr("Left:"));
     addAreaBox(form, m_top, "areaTop", tr("Top:"));
     addAreaBox(form, m_width, "areaWidth", tr("Width:"));
@@ -219,6 +221,7 @@ void SettingsDialog::addAreaBox(QFormLayout* form, QDoubleSpinBox*& box, const c
 
 QWidget* SettingsDialog::buildPreview() {
     auto* box = new QWidget(this);
+    m_previewColumn = box;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     m_preview->setObjectName(QStringLiteral("preview"));
@@ -374,8 +377,11 @@ void SettingsDialog::showPageSizes() {
 void SettingsDialog::showArea() {
     const auto limit = m_options.maximumArea();
     const auto current = m_options.area();
+    // A device without an area in millimetres (many sheet-fed scanners) shows none of it.
+    m_commonForm->setRowVisible(m_pageSize, limit.has_value());
+    m_previewColumn->setVisible(limit.has_value());
     for (QDoubleSpinBox* box : {m_left, m_top, m_width, m_height}) {
-        box->setEnabled(limit.has_value());
+        m_commonForm->setRowVisible(box, limit.has_value());
         const QSignalBlocker block(box);
         box->setRange(0, limit ? std::max(limit->width, limit->height) : 0);
     }

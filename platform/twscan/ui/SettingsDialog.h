@@ -68,6 +68,8 @@ private:
     QDoubleSpinBox* m_width = nullptr;
     QDoubleSpinBox* m_height = nullptr;
     QLabel* m_pageInfo;
+    QFormLayout* m_commonForm = nullptr;
+    QWidget* m_previewColumn = nullptr;
     PreviewArea* m_preview;
     QPushButton* m_previewButton;
     QCheckBox* m_moreOptions;

@@ -1,5 +1,7 @@
 #include "SourceDialog.h"
 
+#include "DialogButtons.h"
+
 #include "DeviceChoice.h"
 #include "DeviceConnection.h"
 #include "GuiThread.h"
@@ -96,7 +98,7 @@ void SourceDialog::layOut() {
     m_busy->setRange(0, 0); // turns without a known end
     m_busy->setTextVisible(false);
     m_busy->setMaximumWidth(120);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox* buttons = okCancelButtons(this);
     m_refresh = buttons->addButton(tr("Refresh"), QDialogButtonBox::ActionRole);
     m_refresh->setObjectName(QStringLiteral("refresh"));
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);

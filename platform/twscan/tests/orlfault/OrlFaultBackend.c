@@ -18,7 +18,8 @@
  *   ORLFAULT_NETWORK_DELAY_MS  a device on the network that takes this long to find: not listed when
  *                    only local devices are asked for, listed after the delay otherwise
  * A page is one inch square at the chosen resolution: grey or colour, 8 bits per sample. A front
- * side's byte at offset i is i * 7 (mod 256); a back side is plain grey (BACK_GREY), so the order of
+ * side's byte at offset i is i * 7 (mod 256); a back side is plain grey (BACK_GREY, or the advanced
+ * option back-grey), so the order of
  * sides shows in the pages. Like a USB scanner, the device can be open only once at a time
  * (SANE_STATUS_DEVICE_BUSY). */
 #include <sane/sane.h>
@@ -30,7 +31,7 @@
 
 #define EXPORT __attribute__((visibility("default")))
 
-enum { OPT_COUNT, OPT_MODE, OPT_RESOLUTION, OPT_SOURCE, NUM_OPTIONS };
+enum { OPT_COUNT, OPT_MODE, OPT_RESOLUTION, OPT_SOURCE, OPT_BACK_GREY, NUM_OPTIONS };
 enum Fault { FAULT_NONE, FAULT_JAM, FAULT_COVER, FAULT_IO, FAULT_GONE, FAULT_SHORT };
 
 static SANE_String_Const mode_list[] = {SANE_VALUE_SCAN_MODE_GRAY, SANE_VALUE_SCAN_MODE_COLOR, NULL};
@@ -40,6 +41,7 @@ enum { SOURCE_FLATBED, SOURCE_DUPLEX, SOURCE_FEEDER };
 static SANE_String_Const source_list[] = {"Flatbed", "ADF Duplex", "Automatic Document Feeder", NULL};
 enum { BACK_GREY = 0x80 };
 static const SANE_Range resolution_range = {50, 600, 1};
+static const SANE_Range grey_range = {0, 255, 1};
 
 static SANE_Option_Descriptor descriptors[NUM_OPTIONS] = {
     {SANE_NAME_NUM_OPTIONS,
@@ -78,6 +80,16 @@ static SANE_Option_Descriptor descriptors[NUM_OPTIONS] = {
      SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT,
      SANE_CONSTRAINT_STRING_LIST,
      {.string_list = source_list}},
+    /* An advanced option, as real scanners have many: the grey of the back sides. */
+    {"back-grey",
+     "Back side grey",
+     "Grey level of every back side of a duplex scan.",
+     SANE_TYPE_INT,
+     SANE_UNIT_NONE,
+     sizeof(SANE_Word),
+     SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT | SANE_CAP_ADVANCED,
+     SANE_CONSTRAINT_RANGE,
+     {.range = &grey_range}},
 };
 
 static int open_handles;
@@ -90,6 +102,7 @@ struct Scanner {
     int colour;
     SANE_Word resolution;
     int source;
+    SANE_Word back_grey;
     int good_pages;
     enum Fault fault;
     int fault_at_start;
@@ -181,6 +194,7 @@ EXPORT SANE_Status sane_orlfault_open(SANE_String_Const name, SANE_Handle* handl
     const char* delay = getenv("ORLFAULT_READ_DELAY_MS");
     s->read_delay_ms = delay ? atoi(delay) : 0;
     s->resolution = 100;
+    s->back_grey = BACK_GREY;
     ++open_handles;
     *handle = s;
     return SANE_STATUS_GOOD;
@@ -210,6 +224,9 @@ static SANE_Status get_option(struct Scanner* s, SANE_Int option, void* value) {
         return SANE_STATUS_GOOD;
     case OPT_SOURCE:
         strcpy(value, source_list[s->source]);
+        return SANE_STATUS_GOOD;
+    case OPT_BACK_GREY:
+        *(SANE_Word*)value = s->back_grey;
         return SANE_STATUS_GOOD;
     default:
         return SANE_STATUS_INVAL;
@@ -243,6 +260,13 @@ static SANE_Status set_option(struct Scanner* s, SANE_Int option, void* value) {
             return SANE_STATUS_INVAL;
         s->source = i;
         return SANE_STATUS_GOOD;
+    case OPT_BACK_GREY: {
+        SANE_Word g = *(SANE_Word*)value;
+        if (g < grey_range.min || g > grey_range.max)
+            return SANE_STATUS_INVAL;
+        s->back_grey = g;
+        return SANE_STATUS_GOOD;
+    }
     default:
         return SANE_STATUS_INVAL;
     }
@@ -317,7 +341,7 @@ EXPORT SANE_Status sane_orlfault_read(SANE_Handle handle, SANE_Byte* data, SANE_
             n = 1024;
     }
     if (back_side(s))
-        memset(data, BACK_GREY, n);
+        memset(data, s->back_grey, n);
     else
         for (size_t i = 0; i < n; ++i)
             data[i] = (SANE_Byte)((s->delivered + i) * 7);
