@@ -2,6 +2,8 @@
 
 #include <classlib/Win32Api.h>
 
+#include <unistd.h>
+
 int CreateFolderPath(const CString& path) {
     for (int slash = path.Find(u'/', 1); slash > 0; slash = path.Find(u'/', slash + 1))
         CreateDirectoryW(path.Left(slash), nullptr);
@@ -13,4 +15,8 @@ CString GetDefaultScanFolder() {
     WCHAR documents[MAX_PATH] = {};
     SHGetSpecialFolderPathW(nullptr, documents, CSIDL_PERSONAL, FALSE);
     return CString(documents) + u"/My Pictures/scan";
+}
+
+BOOL IsWritableFolder(const CString& path) {
+    return ::access(path.ToUtf8().c_str(), W_OK) == 0 ? TRUE : FALSE;
 }

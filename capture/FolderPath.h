@@ -9,3 +9,6 @@ int CreateFolderPath(const CString& path);
 
 // The user's documents folder followed by "/My Pictures/scan".
 CString GetDefaultScanFolder();
+
+// Whether the user may create files in the folder; a read-only file system counts as not.
+BOOL IsWritableFolder(const CString& path);

@@ -23,10 +23,18 @@ namespace {
 
 constexpr LPCWSTR kSection = u"Config";
 constexpr LPCWSTR kDefaultTitle = u"Tolvane";
+constexpr LPCWSTR kIniName = u"Tolvane.ini";
 
 BOOL IsExistingFolder(const CString& path) {
     std::error_code error;
     return std::filesystem::is_directory(path.ToUtf8(), error) ? TRUE : FALSE;
+}
+
+// The user's own folder for the configuration of a program whose folder they cannot write.
+CString GetUserIniFolder() {
+    WCHAR config[MAX_PATH] = {};
+    SHGetSpecialFolderPathW(nullptr, config, CSIDL_APPDATA, FALSE);
+    return CString(config) + u"/Tolvane";
 }
 
 } // namespace
@@ -58,6 +66,7 @@ BOOL COrlCaptureToolApp::InitInstance() {
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
     m_strWorkPathArg = cmdInfo.m_strFileName;
+    PrepareUserIniFile();
     if (!DecideWorkFolder())
         return FALSE;
     CreateFolderPath(m_strWorkPathArg);
@@ -70,6 +79,18 @@ BOOL COrlCaptureToolApp::InitInstance() {
     m_pMainWnd->UpdateWindow();
     ApplyTitle();
     return TRUE;
+}
+
+// An installed program's folder is not the user's to write: the user's own copy of the
+// configuration file starts as the administrator's preset beside the program, when there is one.
+void COrlCaptureToolApp::PrepareUserIniFile() const {
+    const CString iniPath = GetIniPath();
+    const CString preset = GetModulePath() + kIniName;
+    if (iniPath == preset || PathFileExistsW(iniPath))
+        return;
+    CreateFolderPath(GetUserIniFolder());
+    if (PathFileExistsW(preset))
+        CopyFileW(preset, iniPath, TRUE);
 }
 
 // A folder named on the command line must exist; otherwise "PATH", else the default scan folder.
@@ -120,5 +141,8 @@ void COrlCaptureToolApp::OnAppAbout() {
 }
 
 CString GetIniPath() {
-    return theApp.GetModulePath() + u"Tolvane.ini";
+    const CString folder = theApp.GetModulePath();
+    if (folder.IsEmpty() || IsWritableFolder(folder))
+        return folder + kIniName;
+    return GetUserIniFolder() + u"/" + kIniName;
 }

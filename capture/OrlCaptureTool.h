@@ -25,11 +25,13 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void PrepareUserIniFile() const;
     BOOL DecideWorkFolder();
     void ApplyTitle();
 };
 
 extern COrlCaptureToolApp theApp;
 
-// The configuration file beside the program.
+// The configuration file in use: Tolvane.ini beside the program, or, when the user cannot write the
+// program's folder, the user's own Tolvane/Tolvane.ini in the configuration folder.
 CString GetIniPath();

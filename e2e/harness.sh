@@ -19,6 +19,11 @@ fail() {
   exit 1
 }
 note() { echo "-- $*"; }
+# skip REASON: ends the run as skipped (ctest's SKIP_RETURN_CODE).
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
 
 # The artefact folder is the caller's: only the files of an earlier run are removed from it.
 fresh_artefacts() {
@@ -94,7 +99,30 @@ cleanup() {
   [ -z "${APP_PID:-}" ] || kill "$APP_PID" 2>/dev/null || true
   [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
-  [ -z "${WORK:-}" ] || rm -rf "$WORK"
+  [ -z "${WORK:-}" ] || { chmod -R u+w "$WORK" 2>/dev/null || true; rm -rf "$WORK"; }
+}
+
+# A folder the program cannot write, as an installed program's folder is to its user. Root writes any
+# folder whatever its permissions, so for root the folder is mounted read-only (a bind mount in a
+# mount namespace of the program's own, which needs CAP_SYS_ADMIN); anybody else loses the write
+# permission (given back at cleanup).
+# in_read_only DIR COMMAND [ARGS...]: becomes COMMAND with DIR read-only; call it in a subshell or
+# through start_program, whose process id is then the program's.
+in_read_only() {
+  local dir=$1
+  shift
+  [ "$(id -u)" != 0 ] ||
+    exec unshare -m sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' \
+      sh "$dir" "$@"
+  chmod -R a-w "$dir"
+  exec "$@"
+}
+
+# read_only_possible: whether this machine lets a run make a folder read-only for a program.
+read_only_possible() {
+  local probe=$WORK/read-only-probe
+  mkdir -p "$probe"
+  (in_read_only "$probe" sh -c '! touch "$1/file"' sh "$probe") 2>/dev/null
 }
 
 # window_named REGEX: the id of a visible window whose title matches, on stdout.

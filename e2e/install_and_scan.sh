@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the station from a build folder into a temporary prefix, checks what landed there (the
 # program, the libraries and the plugin with run paths inside the prefix, the desktop entry and the
-# icons), asks the installed program for --help and --version without a display, then starts it
-# in Xvfb and scans one page from SANE's `test` device.
+# icons), asks the installed program for --help and --version without a display, then makes the
+# prefix read-only, as an installed program's folder is to its user, and runs the program in Xvfb:
+# a new working folder set in the work-folder dialog outlives a restart, and the page scanned after
+# it from SANE's `test` device lands there.
 # Usage: install_and_scan.sh BUILD-DIR [ARTEFACT-DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,6 +29,7 @@ for size in 32 48 64 128 256; do
   [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] || fail "icon of $size pixels missing"
 done
 grep -qx 'Categories=Graphics;Scanning;' "$prefix/share/applications/orlcapturetool.desktop" || fail "desktop categories"
+grep -qx 'Exec=OrlCaptureTool %f' "$prefix/share/applications/orlcapturetool.desktop" || fail "desktop Exec line"
 # The PDF control is installed wherever the build made one.
 if compgen -G "$build/platform/pdfcontrol/libOrl*Control.so" >/dev/null; then
   compgen -G "$prefix/$libdir/libOrl*Control.so" >/dev/null || fail "the PDF control plugin is not installed"
@@ -40,32 +43,57 @@ for binary in "$program" "$prefix/$libdir"/*.so; do
   ! grep -v "=> $prefix/" <<<"$own" | grep -q . || fail "$binary uses libraries outside the prefix: $own"
 done
 
-note "--help and --version on standard output, without a display"
-help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help) || fail "--help failed"
-grep -q 'Usage: OrlCaptureTool' <<<"$help" || fail "--help printed: $help"
-version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "--version failed"
-[ "$version" = "OrlCaptureTool 1.0" ] || fail "--version printed: $version"
-
-note "the installed program scans a page"
 start_xvfb
 fresh_home
 export SANE_CONFIG_DIR=${SANE_CONFIG_DIR:-$here/../platform/twscan/tests/sane}
 export LSAN_OPTIONS=suppressions=$here/lsan.supp
 mkdir -p "$(dirname "$TWSCAN_INI")"
 printf '[scan]\ndevice=test\nmode=colour\nresolution=100\nsource=flatbed\n' >"$TWSCAN_INI"
-start_program "$program"
+
+# The installed program runs with its prefix read-only; where that cannot be had, writable, and the
+# configuration then stays beside the program.
+run=()
+ini=$prefix/bin/Tolvane.ini
+if read_only_possible; then
+  run=(in_read_only "$prefix")
+  ini=$XDG_CONFIG_HOME/Tolvane/Tolvane.ini
+else
+  note "the prefix stays writable: no folder can be made read-only here (root needs unshare -m)"
+fi
+
+note "--help and --version on standard output, without a display"
+help=$(
+  unset DISPLAY WAYLAND_DISPLAY
+  "${run[@]}" "$program" --help
+) || fail "--help failed"
+grep -q 'Usage: OrlCaptureTool' <<<"$help" || fail "--help printed: $help"
+grep -qxF "Configuration file: $ini" <<<"$help" || fail "--help names another configuration file: $help"
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "--version failed"
+[ "$version" = "OrlCaptureTool 1.0" ] || fail "--version printed: $version"
+
+note "the installed program: a new working folder set in the dialog"
+chosen="$HOME/operator pages"
+start_program "${run[@]}" "$program"
 wait_window '^Tolvane$'
 MAIN=$WINDOW
-wait_for "$E2E_TIMEOUT" "Tolvane.ini beside the installed program" grep -qx 'TITLE=Tolvane' "$prefix/bin/Tolvane.ini"
+wait_for "$E2E_TIMEOUT" "TITLE in $ini" grep -qx 'TITLE=Tolvane' "$ini"
+[ "$ini" = "$prefix/bin/Tolvane.ini" ] || [ ! -e "$prefix/bin/Tolvane.ini" ] || fail "Tolvane.ini written into the prefix"
+wait_for "$E2E_TIMEOUT" "the empty views painted" views_painted
+set_work_folder "$chosen"
+wait_for "$E2E_TIMEOUT" "PATH in $ini" grep -qxF "PATH=$chosen" "$ini"
+quit_by_menu Tolvane
+
+note "started again, the installed program scans into the new folder"
+start_program "${run[@]}" "$program"
+wait_window '^Tolvane$'
+MAIN=$WINDOW
 wait_for "$E2E_TIMEOUT" "the empty views painted" views_painted
 find_layout "$(shot installed-station)"
 keys_to '^Tolvane$' ctrl+s
-wait_for 60 "page 00001.jpg" pages_done "$SCAN_DIR" 1 jpg
+wait_for 60 "page 00001.jpg in the new folder" pages_done "$chosen" 1 jpg
 wait_for "$E2E_TIMEOUT" "the information line" pane_has_text 1
 shot installed-scan >/dev/null
-[ "$(identify -format '%m' "$SCAN_DIR/00001.jpg")" = JPEG ] || fail "00001.jpg is not a JPEG"
-keys_to '^Tolvane$' alt+f
-xdotool key --delay 120 Up Return
-wait_program_end
-check_exit
+[ "$(identify -format '%m' "$chosen/00001.jpg")" = JPEG ] || fail "00001.jpg is not a JPEG"
+no_page_files "$SCAN_DIR" || fail "a page went to the default scan folder"
+quit_by_menu Tolvane
 echo "PASS: install and scan (screenshots in $ARTEFACTS)"

@@ -209,3 +209,20 @@ pane_reads() {
   LAST_PANE_MATCH="$result"
   [ -n "$score" ] && [ "$x" -lt 30 ] && awk -v s="$score" 'BEGIN { exit !(s < 0.065) }'
 }
+
+# set_work_folder FOLDER: types FOLDER into the work-folder dialog (Ctrl+P) and presses its OK.
+set_work_folder() {
+  keys_to '^Tolvane$' ctrl+p
+  keys_to '^设置路径$' ctrl+a
+  xdotool type --delay 30 "$1"
+  xdotool key alt+o
+  wait_for "$E2E_TIMEOUT" "the folder dialog to close" no_window '^设置路径$'
+}
+
+# quit_by_menu TITLE: 退出 from the 文件 menu of the main window titled TITLE; the program ends cleanly.
+quit_by_menu() {
+  keys_to "^$1\$" alt+f
+  xdotool key --delay 120 Up Return
+  wait_program_end
+  check_exit
+}

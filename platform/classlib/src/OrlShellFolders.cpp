@@ -9,7 +9,14 @@
 namespace {
 
 std::string folderFor(int csidl) {
-    return csidl == CSIDL_PERSONAL ? orl::xdgUserDir("DOCUMENTS", "Documents") : std::string();
+    switch (csidl) {
+    case CSIDL_PERSONAL:
+        return orl::xdgUserDir("DOCUMENTS", "Documents");
+    case CSIDL_APPDATA:
+        return orl::xdgConfigHome();
+    default:
+        return {};
+    }
 }
 
 } // namespace

@@ -79,6 +79,14 @@ TEST_F(FileCalls, PersonalFolderFollowsXdg) {
     ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_PERSONAL, TRUE));
     EXPECT_EQ(CString(path), at("文档"));
     EXPECT_TRUE(fs::is_directory(m_folder / "文档"));
+
+    // The application-data folder is the configuration folder: ~/.config, else $XDG_CONFIG_HOME.
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, FALSE));
+    EXPECT_EQ(CString(path), at(".config"));
+    ::setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, FALSE));
+    EXPECT_EQ(CString(path), at("config"));
+    ::unsetenv("XDG_CONFIG_HOME");
     ::setenv("HOME", oldHome.c_str(), 1);
     if (!oldConfig.empty())
         ::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);

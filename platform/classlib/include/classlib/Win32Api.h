@@ -44,7 +44,9 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
 DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
 
 inline constexpr int CSIDL_PERSONAL = 0x0005;
-// The personal (documents) folder of the XDG user directories into a MAX_PATH buffer.
+inline constexpr int CSIDL_APPDATA = 0x001A;
+// Into a MAX_PATH buffer: the personal (documents) folder of the XDG user directories, or for
+// CSIDL_APPDATA the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
 BOOL SHGetSpecialFolderPathW(HWND hwnd, LPWSTR pszPath, int csidl, BOOL fCreate);
 
 struct SECURITY_ATTRIBUTES;
