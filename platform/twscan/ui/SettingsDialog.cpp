@@ -129,7 +129,8 @@ SettingsDialog::SettingsDialog(SaneDevice& device, QWidget* parent)
       m_panel(new OptionPanel(device, commonOptionNames(), this)) {
     setWindowTitle(tr("Scan settings \u2014 %1").arg(QString::fromStdString(device.name())));
     auto* top = new QHBoxLayout;
-    top->addWidget(buildCommon(), 1);
+    m_commonBox = buildCommon();
+    top->addWidget(m_commonBox, 1);
     top->addWidget(buildPreview());
 
     auto* scroll = new QScrollArea(this);
@@ -140,6 +141,7 @@ SettingsDialog::SettingsDialog(SaneDevice& device, QWidget* parent)
     m_moreOptions->setToolTip(tr("Show the device's advanced options as well"));
 
     QDialogButtonBox* buttons = okCancelButtons(this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_moreOptions);
@@ -158,10 +160,13 @@ SettingsDialog::SettingsDialog(SaneDevice& device, QWidget* parent)
 }
 
 SettingsDialog::~SettingsDialog() {
-    if (m_previewThread) {
-        m_device.cancel();
-        m_previewThread->wait();
-    }
+    stopPreview();
+}
+
+void SettingsDialog::done(int result) {
+    // OK and Cancel read and set the device: the preview must have let go of it.
+    stopPreview();
+    QDialog::done(result);
 }
 
 QWidget* SettingsDialog::buildCommon() {
@@ -423,7 +428,7 @@ void SettingsDialog::startPreview() {
     if (m_previewThread)
         return;
     // The preview's own settings are put back once it is done.
-    auto before = std::make_shared<OptionSnapshot>(m_device);
+    m_beforePreview = std::make_unique<OptionSnapshot>(m_device);
     if (const auto limit = m_options.maximumArea()) {
         ScanSettings preview;
         preview.resolution = kPreviewDpi;
@@ -431,24 +436,43 @@ void SettingsDialog::startPreview() {
         m_options.apply(preview);
     }
     m_device.setBool(SANE_NAME_PREVIEW, true);
-    setCursor(Qt::BusyCursor);
-    m_previewButton->setEnabled(false);
-    m_panel->setEnabled(false);
+    setPreviewRunning(true);
     m_previewThread = QThread::create([this] { m_previewImage = scanPreview(m_device); });
-    connect(m_previewThread, &QThread::finished, this, [this, before] {
-        before->restore(m_device);
-        finishPreview();
-    });
+    connect(m_previewThread, &QThread::finished, this, &SettingsDialog::finishPreview);
     m_previewThread->start();
 }
 
+void SettingsDialog::stopPreview() {
+    if (!m_previewThread)
+        return;
+    m_device.cancel();
+    m_previewThread->wait();
+    finishPreview();
+}
+
 void SettingsDialog::finishPreview() {
+    // Called once the thread has ended: by its signal, or at once by stopPreview (the signal's call that
+    // still waits then finds nothing to do).
+    if (!m_previewThread)
+        return;
     m_previewThread->deleteLater();
     m_previewThread = nullptr;
+    m_beforePreview->restore(m_device);
+    m_beforePreview.reset();
     m_preview->setImage(m_previewImage);
-    m_panel->setEnabled(true);
-    unsetCursor();
+    setPreviewRunning(false);
     refreshAll();
+}
+
+void SettingsDialog::setPreviewRunning(bool running) {
+    // Only Cancel stays: nothing else may touch the device while the preview reads it.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_commonBox, m_panel, m_moreOptions, m_ok, m_previewButton})
+        w->setEnabled(!running);
+    if (running)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 } // namespace twscan

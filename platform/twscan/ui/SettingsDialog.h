@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -22,6 +24,7 @@ class QThread;
 namespace twscan {
 
 class OptionPanel;
+class OptionSnapshot;
 class PreviewArea;
 
 class SettingsDialog : public QDialog {
@@ -36,6 +39,8 @@ public:
 
     // The dialog's choices over `settings`: the four common ones and the options the operator set.
     ScanSettings chosen(ScanSettings settings) const;
+
+    void done(int result) override;
 
 private:
     QWidget* buildCommon();
@@ -53,7 +58,9 @@ private:
     void applyPageSize(int item);
     void refreshAll();
     void startPreview();
+    void stopPreview();
     void finishPreview();
+    void setPreviewRunning(bool running);
     ScanArea typedArea() const;
 
     SaneDevice& m_device;
@@ -75,6 +82,9 @@ private:
     QCheckBox* m_moreOptions;
     OptionPanel* m_panel;
     QThread* m_previewThread = nullptr;
+    std::unique_ptr<OptionSnapshot> m_beforePreview;
+    QWidget* m_commonBox = nullptr;
+    QPushButton* m_ok = nullptr;
     QImage m_previewImage; // written by the preview thread, read once it has finished
 };
 
