@@ -11,10 +11,25 @@ jobs=$(nproc)
 
 stage() { printf '\n=== %s (%s)\n' "$1" "$(date +%H:%M:%S)"; }
 
-# SANE's own test backend can hang when it stops its reader thread at the end of a page; a test
-# caught by that runs into its timeout and gets one more try.
+# SANE's own `test` backend can hang when it stops its reader thread at the end of a page (it cancels
+# the thread asynchronously, and the thread can die holding a malloc lock). Only the tests that scan
+# pages from that device can be caught by it; a run of theirs that hangs into its timeout gets one
+# more try. Every other test must pass the first time.
+sane_test_device_tests='^(twscan_scan_test|twscan_dialog_test|TestDevice\..*|e2e_(operator_session|install_and_scan|quit_during_scan|two_stations|killed_during_scan))$'
+
+ctest_in() {
+    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "$jobs" "${@:2}"
+}
+
+# run_ctest DIR [REGEX]: the tests of DIR whose names match REGEX (all by default).
 run_ctest() {
-    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "$jobs" --repeat until-pass:2 "${@:2}"
+    local dir=$1 only=${2:-.}
+    ctest_in "$dir" -R "$only" -E "$sane_test_device_tests"
+    # ctest takes one -R: the names that match both patterns, escaped, as one pattern.
+    local retried
+    retried=$(ctest --test-dir "$dir" -N -R "$only" | sed -n 's/^ *Test *#[0-9]*: //p' |
+        grep -E "$sane_test_device_tests" | sed 's/[.]/[.]/g' | paste -sd'|' || true)
+    [ -z "$retried" ] || ctest_in "$dir" -R "^(${retried})\$" --repeat until-pass:2
 }
 
 stage "set-up"
@@ -36,7 +51,7 @@ ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1
 stage "scanning tests under ThreadSanitizer"
 ORL_TARGETS="twscan_unit_test twscan_scan_test twscan_dialog_test sane-orlfault" \
     "$root/scripts/build.sh" "$root/build-tsan" -DORL_TSAN=ON -DORL_BENCHMARKS=OFF
-run_ctest "$root/build-tsan" -R '^twscan_'
+run_ctest "$root/build-tsan" '^twscan_'
 
 stage "fuzzing the image decoders"
 FUZZ_SECONDS=20 FUZZ_BUILD_DIR="$root/build-fuzz" "$root/platform/gdiplus/fuzz/run.sh"
