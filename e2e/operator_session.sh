@@ -39,13 +39,14 @@ wait_for "$E2E_TIMEOUT" "the virtual device stored" grep -Eq '^device=test(:0)?$
 
 note "scan settings (Ctrl+M): colour, 150 dpi, document feeder"
 keys_to '^Tolvane$' ctrl+m
-# The colour mode has the focus; a letter picks the entry it begins with.
-keys_to '^Scan settings$' C Tab ctrl+a
+# The colour mode has the focus; a letter picks the entry it begins with. Alt+R and Alt+P reach the
+# resolution and the paper source.
+keys_to '^Scan settings — test(:0)?$' C alt+r ctrl+a
 xdotool type --delay 40 150
-xdotool key --delay 80 Tab D
+xdotool key --delay 80 alt+p D
 shot scan-settings >/dev/null
 xdotool key Return
-wait_for "$E2E_TIMEOUT" "the settings dialog to close" no_window '^Scan settings$'
+wait_for "$E2E_TIMEOUT" "the settings dialog to close" no_window '^Scan settings'
 for line in mode=colour resolution=150 source=feeder; do
   wait_for "$E2E_TIMEOUT" "$line in the scanning library's settings" grep -qx "$line" "$TWSCAN_INI"
 done
@@ -112,9 +113,9 @@ wait_for "$E2E_TIMEOUT" "the new folder created" test -d "$second"
 grep -qx "PATH=$second" "$WORK/Tolvane.ini" || fail "new folder not stored in Tolvane.ini"
 echo "notes of the operator" >"$second/notes.txt"
 keys_to '^Tolvane$' ctrl+m
-keys_to '^Scan settings$' B Tab Tab F
+keys_to '^Scan settings — test(:0)?$' B alt+p F
 xdotool key Return
-wait_for "$E2E_TIMEOUT" "the settings dialog to close" no_window '^Scan settings$'
+wait_for "$E2E_TIMEOUT" "the settings dialog to close" no_window '^Scan settings'
 wait_for "$E2E_TIMEOUT" "black and white stored" grep -qx "mode=bw" "$TWSCAN_INI"
 keys_to '^Tolvane$' ctrl+s
 # Page numbers go on from the first scan.

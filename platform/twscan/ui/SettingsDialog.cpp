@@ -189,7 +189,8 @@ QWidget* SettingsDialog::buildCommon() {
     resolutionRow->addWidget(m_resolutionRange);
 
     form->addRow(tr("Colour mo&de:"), m_mode);
-    form->addRow(tr("&Resolution:"), resolution);
+    m_resolutionLabel = new QLabel(tr("&Resolution:"), box);
+    form->addRow(m_resolutionLabel, resolution);
     form->addRow(tr("&Paper source:"), m_source);
     form->addRow(tr("Page si&ze:"), m_pageSize);
     addAreaBox(form, m_left, "areaLeft", tr("Left:"));
@@ -323,6 +324,8 @@ void SettingsDialog::showResolutions() {
     const bool list = choices && !choices->list.empty();
     m_resolutionList->setVisible(list);
     m_resolutionRange->setVisible(!list);
+    // The label's shortcut reaches whichever of the two the device's resolutions need.
+    m_resolutionLabel->setBuddy(list ? static_cast<QWidget*>(m_resolutionList) : m_resolutionRange);
     m_resolutionRange->setEnabled(choices.has_value());
     if (list) {
         m_resolutionList->clear();

@@ -75,6 +75,7 @@ private:
     QDoubleSpinBox* m_width = nullptr;
     QDoubleSpinBox* m_height = nullptr;
     QLabel* m_pageInfo;
+    QLabel* m_resolutionLabel = nullptr;
     QFormLayout* m_commonForm = nullptr;
     QWidget* m_previewColumn = nullptr;
     PreviewArea* m_preview;
