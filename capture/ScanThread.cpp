@@ -5,6 +5,7 @@
 #include "OrlCaptureToolDoc.h"
 #include "PageFile.h"
 #include "ScanLibrary.h"
+#include "ScanPageQueue.h"
 #include "ScanRequest.h"
 #include "ScanTime.h"
 #include "SmallView.h"
@@ -15,13 +16,18 @@
 
 #include <algorithm>
 #include <cerrno>
-
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 int g_nPageNumber = 0;
 
 namespace {
+
+// The reader takes numbers while the storer may move the counter past a number it found taken.
+std::mutex g_pageNumberLock;
 
 void EnableScanControls(CMainFrame* frame, BOOL enable) {
     if (!frame)
@@ -31,12 +37,31 @@ void EnableScanControls(CMainFrame* frame, BOOL enable) {
     frame->m_wndToolBar.EnableWindow(enable);
 }
 
+struct PageNumber {
+    int previous;
+    int taken;
+};
+
 // Skips numbers whose page is on disk from an earlier run, so that no page is overwritten.
-int NextPageNumber(const CString& folder) {
+PageNumber NextPageNumber(const CString& folder) {
+    std::lock_guard lock(g_pageNumberLock);
+    const int previous = g_nPageNumber;
     do
         ++g_nPageNumber;
     while (CPageFile::NumberTaken(folder, g_nPageNumber));
-    return g_nPageNumber;
+    return {previous, g_nPageNumber};
+}
+
+// An attempt that yields no page hands its number back, unless a later one was used meanwhile.
+void HandBack(const PageNumber& number) {
+    std::lock_guard lock(g_pageNumberLock);
+    if (g_nPageNumber == number.taken)
+        g_nPageNumber = number.previous;
+}
+
+void RaisePageNumber(int number) {
+    std::lock_guard lock(g_pageNumberLock);
+    g_nPageNumber = std::max(g_nPageNumber, number);
 }
 
 void RemoveFile(const CString& path) {
@@ -53,7 +78,7 @@ CString ClaimJpegName(const std::string& temporary, const CString& folder, int o
             continue;
         const CString jpegName = CPageFile::JpegName(CPageFile::TiffName(folder, number));
         if (orl::DurableFile::PutFileInPlace(temporary, jpegName.ToUtf8(), orl::PutMode::Create)) {
-            g_nPageNumber = std::max(g_nPageNumber, number);
+            RaisePageNumber(number);
             return jpegName;
         }
         if (errno != EEXIST)
@@ -87,28 +112,38 @@ CString StorePage(const CString& folder, const CString& tiffName) {
     return StoreAsJpeg(page, folder, tiffName);
 }
 
-// Asks for pages while the library reports paper; returns the library's time for writing files.
-float CollectPages(COrlCaptureToolDoc* doc, CMainFrame* frame, CScanRequest& request) {
+// Stores each page the reader delivers (as JPEG unless bilevel) and hands it to the frame, in scan
+// order, while the reader asks the scanner for the next ones.
+void StoreAndShowPages(COrlCaptureToolDoc* doc, CMainFrame* frame, CScanPageQueue& pages) {
+    while (const std::optional<CScanPageQueue::Page> page = pages.Pop()) {
+        EnableScanControls(frame, FALSE);
+        const CString pageName = StorePage(page->folder, page->fileName);
+        if (frame)
+            frame->SendMessage(WM_SCAN_PAGE, 0, reinterpret_cast<LPARAM>(&pageName));
+        doc->IncrementPageCount();
+    }
+}
+
+// Asks for pages while the library reports paper, handing each to `pages`; returns the library's
+// time for writing files.
+float ReadPages(COrlCaptureToolDoc* doc, CScanRequest& request, CScanPageQueue& pages) {
     const CScanLibrary& library = ScanLibrary();
     float saveTimeMs = 0;
     for (;;) {
+        pages.WaitForRoom();
         if (theApp.m_scanWorker.StopRequested())
             return saveTimeMs;
-        const int previousNumber = g_nPageNumber;
         const CString folder = doc->GetWorkPath();
-        const CString tiffName = CPageFile::TiffName(folder, NextPageNumber(folder));
+        const PageNumber number = NextPageNumber(folder);
+        const CString tiffName = CPageFile::TiffName(folder, number.taken);
         if (!request.SetFileName(tiffName) || !library.ScanImage(request.Record())) {
-            g_nPageNumber = previousNumber;
+            HandBack(number);
             return saveTimeMs;
         }
         // The library took the next free number when this one was taken meanwhile.
         const CString scannedName = CString::FromUtf8(std::string(request.FileName()));
-        g_nPageNumber = std::max(g_nPageNumber, CPageFile::NumberOf(scannedName));
-        EnableScanControls(frame, FALSE);
-        const CString pageName = StorePage(folder, scannedName);
-        if (frame)
-            frame->SendMessage(WM_SCAN_PAGE, 0, reinterpret_cast<LPARAM>(&pageName));
-        doc->IncrementPageCount();
+        RaisePageNumber(CPageFile::NumberOf(scannedName));
+        pages.Push({folder, scannedName});
         const BOOL morePaper = library.HavePaper();
         saveTimeMs += library.GetSaveTime();
         if (!morePaper)
@@ -116,10 +151,19 @@ float CollectPages(COrlCaptureToolDoc* doc, CMainFrame* frame, CScanRequest& req
     }
 }
 
+// The scanner is read continuously: page N is stored and shown while page N + 1 is read. Every page
+// read before a fault or a stop is stored and shown before this returns.
+float CollectPages(COrlCaptureToolDoc* doc, CMainFrame* frame, CScanRequest& request) {
+    CScanPageQueue pages;
+    std::jthread storer([&] { StoreAndShowPages(doc, frame, pages); });
+    const float saveTimeMs = ReadPages(doc, request, pages);
+    pages.Close();
+    return saveTimeMs;
+}
+
 float TickNow() {
     return static_cast<float>(GetTickCount());
 }
-
 
 } // namespace
 

@@ -1,4 +1,5 @@
-// The scan worker: one scan, page by page, on a thread of its own.
+// The scan worker: one scan on a thread of its own, reading the scanner continuously while a second
+// thread stores and shows the pages already read, in scan order.
 #pragma once
 
 #include <classlib/CString.h>

@@ -8,7 +8,11 @@
 // and the reference tools do the station's added work on one of them: `tiffcp -c none` (read the
 // page), `cjpeg` (encode it), `djpeg` (decode it to show it) and `djpeg -scale 1/8` (thumbnail).
 // The station's time per page beyond scanimage's must stay within 1.5 times the tools' time.
-// Medians over the rounds (default 3).
+//
+// Then the device is slowed down like a real feeder (read-limit, read-delay): a page about every
+// third of a second, as a production scanner delivers them, and about one a second. The station
+// reads the scanner continuously, so a scan takes what `scanimage --batch` takes for the same pages:
+// at most 1.05 and 1.02 times as long. Medians over the rounds (default 3).
 #include "MainFrm.h"
 #include "OrlCaptureTool.h"
 #include "OrlCaptureToolDoc.h"
@@ -38,6 +42,15 @@ namespace {
 
 constexpr int kPages = 10;
 constexpr double kLimit = 1.5;
+
+// A device slowed by a delay for every buffer of at most 64 KiB that it passes on.
+struct Pace {
+    const char* name;
+    int delayUs; // 0: as fast as the device goes
+    double limit;
+};
+constexpr Pace kFast{"fast", 0, 0};
+constexpr Pace kPaced[] = {{"~1/3 s a page", 4000, 1.05}, {"~1 s a page", 12000, 1.02}};
 
 double Seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -78,14 +91,29 @@ bool WritePpm(const fs::path& tiffPath, const fs::path& ppmPath) {
     return true;
 }
 
+// The station's scan settings: the device's options in scanimage's text form.
+void WriteScanSettings(const fs::path& root, const Pace& pace) {
+    std::ofstream ini(root / "config" / "twscan" / "twscan.ini");
+    ini << "[scan]\ndevice=test\nmode=colour\nresolution=300\nsource=feeder\nleft=0\ntop=0\nwidth=200\n"
+           "height=200\n[test]\ntest-picture=Color pattern\n";
+    if (pace.delayUs > 0)
+        ini << "read-limit=yes\nread-limit-size=65536\nread-delay=yes\nread-delay-duration=" << pace.delayUs
+            << "\n";
+}
+
+std::string ScanimageOptions(const Pace& pace) {
+    if (pace.delayUs == 0)
+        return {};
+    return " --read-limit=yes --read-limit-size=65536 --read-delay=yes --read-delay-duration=" +
+           std::to_string(pace.delayUs);
+}
+
 void Prepare(const fs::path& root) {
     fs::create_directories(root / "home");
     fs::create_directories(root / "config" / "twscan");
     fs::create_directories(root / "sane");
     std::ofstream(root / "sane" / "dll.conf") << "test\n";
-    std::ofstream(root / "config" / "twscan" / "twscan.ini")
-        << "[scan]\ndevice=test\nmode=colour\nresolution=300\nsource=feeder\nleft=0\ntop=0\nwidth=200\n"
-           "height=200\n[test]\ntest-picture=Color pattern\n";
+    WriteScanSettings(root, kFast);
     setenv("HOME", (root / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     setenv("SANE_CONFIG_DIR", (root / "sane").c_str(), 1);
@@ -103,14 +131,42 @@ double StationScan(const fs::path& folder) {
     });
 }
 
-double ScanimageScan(const fs::path& folder) {
+double ScanimageScan(const fs::path& folder, const Pace& pace) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     return Seconds([&] {
         Run("scanimage -d test --source 'Automatic Document Feeder' --mode Color --resolution 300 -l 0 -t 0 "
-            "-x 200 -y 200 --test-picture 'Color pattern' --format=tiff --batch=" +
-            Quoted(folder / "p%d.tif") + " 2>/dev/null");
+            "-x 200 -y 200 --test-picture 'Color pattern'" +
+            ScanimageOptions(pace) + " --format=tiff --batch=" + Quoted(folder / "p%d.tif") + " 2>/dev/null");
     });
+}
+
+bool AllPagesScanned(const fs::path& scanimageFolder) {
+    const int stationPages = GetMainFrame()->GetCaptureDoc()->GetPageCount();
+    if (stationPages == kPages && fs::exists(scanimageFolder / "p10.tif"))
+        return true;
+    std::fprintf(stderr, "capture_scan_bench: expected %d pages, the station scanned %d\n", kPages,
+                 stationPages);
+    return false;
+}
+
+// The station against scanimage with the device at a pace: true when within the pace's limit.
+bool PacedRun(const fs::path& root, const fs::path& stationFolder, const Pace& pace, int rounds) {
+    WriteScanSettings(root, pace);
+    std::vector<double> station, scanimage;
+    for (int round = 0; round < rounds; ++round) {
+        station.push_back(StationScan(stationFolder));
+        scanimage.push_back(ScanimageScan(root / "scanimage", pace));
+        if (!AllPagesScanned(root / "scanimage"))
+            return false;
+    }
+    const double stationPerPage = Median(station) / kPages;
+    const double scanimagePerPage = Median(scanimage) / kPages;
+    const double ratio = stationPerPage / scanimagePerPage;
+    std::printf(
+        "device at %-14s station %7.1f ms a page, scanimage --batch %7.1f ms a page: %5.3f (limit %.2f)\n",
+        pace.name, stationPerPage * 1000, scanimagePerPage * 1000, ratio, pace.limit);
+    return ratio <= pace.limit;
 }
 
 // The tools' time for the station's added work on `pages` pages.
@@ -153,13 +209,9 @@ int main(int argc, char** argv) {
     std::vector<double> station, scanimage, tools;
     for (int round = 0; round < rounds; ++round) {
         station.push_back(StationScan(stationFolder));
-        const int stationPages = GetMainFrame()->GetCaptureDoc()->GetPageCount();
-        scanimage.push_back(ScanimageScan(root / "scanimage"));
-        if (stationPages != kPages || !fs::exists(root / "scanimage" / "p10.tif")) {
-            std::fprintf(stderr, "capture_scan_bench: expected %d pages, the station scanned %d\n", kPages,
-                         stationPages);
+        scanimage.push_back(ScanimageScan(root / "scanimage", kFast));
+        if (!AllPagesScanned(root / "scanimage"))
             return 1;
-        }
         if (round == 0)
             WritePpm(root / "scanimage" / "p1.tif", root / "page.ppm");
         tools.push_back(ReferenceTools(root / "scanimage" / "p1.tif", root / "page.ppm", root));
@@ -176,7 +228,10 @@ int main(int argc, char** argv) {
     std::printf("station's added work, per page      %8.1f ms\n", addedPerPage * 1000);
     std::printf("tiffcp+cjpeg+djpeg+djpeg 1/8, page  %8.1f ms\n", toolsPerPage * 1000);
     std::printf("added work / reference tools        %8.2f (limit %.1f)\n", ratio, kLimit);
+    bool withinLimits = ratio <= kLimit;
+    for (const Pace& pace : kPaced)
+        withinLimits = PacedRun(root, stationFolder, pace, rounds) && withinLimits;
     fs::remove_all(root);
     theApp.ExitInstance();
-    return ratio <= kLimit ? 0 : 2;
+    return withinLimits ? 0 : 2;
 }
