@@ -17,3 +17,6 @@ foreach(size 48 64 128 256)
     install(FILES "${_orl_desktop}/icons/orlcapturetool-${size}.png"
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME orlcapturetool.png)
 endforeach()
+
+# AppStream metadata, for software centres.
+install(FILES "${_orl_desktop}/org.tolvane.orlcapturetool.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

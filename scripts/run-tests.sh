@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Set-up, build and every test of the station, as CI runs them:
 #   1. the normal build and all its tests (unit, offscreen window, Xvfb end-to-end);
-#   2. the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer;
-#   3. the scanning library's tests under ThreadSanitizer;
-#   4. short libFuzzer runs of the image decoders.
+#   2. its Debian packages, unpacked and checked, and the example host program built against them;
+#   3. the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer;
+#   4. the scanning library's tests under ThreadSanitizer;
+#   5. short libFuzzer runs of the image decoders.
 # ORL_QUICK=1 runs stage 1 only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,6 +42,9 @@ stage "tests"
 run_ctest "$root/build"
 
 [ "${ORL_QUICK:-0}" = 1 ] && exit 0
+
+stage "Debian packages"
+"$root/packaging/check_packages.sh" "$root/build"
 
 stage "sanitizer build (address, undefined behaviour)"
 "$root/scripts/build.sh" "$root/build-asan" -DORL_SANITIZE=ON -DORL_BENCHMARKS=OFF

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei
   libtiff-tools libjpeg-turbo-progs
+  dpkg-dev file lintian appstream
 )
 
 sudo_cmd=()
