@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -214,6 +215,30 @@ TEST(SettingsDialogPreview, ADraggedRectangleIsTheAreaScanned) {
     ASSERT_TRUE(page.ok);
     EXPECT_NEAR(page.width, chosen.width * 100 / 25.4, 1.0);
     EXPECT_NEAR(page.height, chosen.height * 100 / 25.4, 1.0);
+}
+
+// A value the device does not take: its reason beside the control, the device's value shown again,
+// and nothing of it stored.
+TEST(SettingsDialogOptions, ARefusedValueShowsTheReasonBesideTheControl) {
+    ScratchFolder folder;
+    folder.writeSettings("[scan]\ndevice=orlfault:0\n");
+    setenv("ORLFAULT_REFUSE_BACK_GREY", "1", 1);
+    QString reason;
+    double shown = 0;
+    whenDialogShows([&](QDialog* dialog) {
+        child<QCheckBox>(dialog, "moreOptions")->setChecked(true);
+        OptionControl* grey = control(dialog, "back-grey");
+        grey->findChild<QDoubleSpinBox*>()->setValue(10);
+        auto* label = grey->findChild<QLabel*>("reason");
+        reason = label && label->isVisibleTo(dialog) ? label->text() : QString();
+        shown = grey->findChild<QDoubleSpinBox*>()->value();
+        dialog->accept();
+    });
+    EXPECT_EQ(TwainSetUI(), 1);
+    unsetenv("ORLFAULT_REFUSE_BACK_GREY");
+    EXPECT_EQ(reason, QString::fromUtf8(sane_strstatus(SANE_STATUS_INVAL)));
+    EXPECT_EQ(shown, 128);
+    EXPECT_FALSE(SettingsFile::load(SettingsStore::filePath()).value("orlfault:0", "back-grey").has_value());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
  *                    start  the fault hits at the next page's sane_start
  *   ORLFAULT_ABSENT  1: the device is not listed and cannot be opened
  *   ORLFAULT_READ_DELAY_MS  a slow device: every sane_read waits this long and returns at most 1 KiB
+ *   ORLFAULT_REFUSE_BACK_GREY  1: the device refuses every value of back-grey (SANE_STATUS_INVAL)
  *   ORLFAULT_NETWORK_DELAY_MS  a device on the network that takes this long to find: not listed when
  *                    only local devices are asked for, listed after the delay otherwise
  * A page is one inch square at the chosen resolution: grey or colour, 8 bits per sample. A front
@@ -112,6 +113,7 @@ struct Scanner {
     size_t page_bytes;
     size_t delivered;
     int read_delay_ms;
+    int refuse_back_grey;
 };
 
 static int env_flag(const char* name) {
@@ -193,6 +195,7 @@ EXPORT SANE_Status sane_orlfault_open(SANE_String_Const name, SANE_Handle* handl
     s->fault_at_start = at && strcmp(at, "start") == 0;
     const char* delay = getenv("ORLFAULT_READ_DELAY_MS");
     s->read_delay_ms = delay ? atoi(delay) : 0;
+    s->refuse_back_grey = env_flag("ORLFAULT_REFUSE_BACK_GREY");
     s->resolution = 100;
     s->back_grey = BACK_GREY;
     ++open_handles;
@@ -262,7 +265,7 @@ static SANE_Status set_option(struct Scanner* s, SANE_Int option, void* value) {
         return SANE_STATUS_GOOD;
     case OPT_BACK_GREY: {
         SANE_Word g = *(SANE_Word*)value;
-        if (g < grey_range.min || g > grey_range.max)
+        if (s->refuse_back_grey || g < grey_range.min || g > grey_range.max)
             return SANE_STATUS_INVAL;
         s->back_grey = g;
         return SANE_STATUS_GOOD;
