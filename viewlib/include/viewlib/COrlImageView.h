@@ -57,7 +57,7 @@ protected:
     int m_nShowStyle;
 
 private:
-    void BuildPendingBlank();
+    ORLVIEW_LOCAL void BuildPendingBlank();
 
     // The memory bitmap still holds the page opened before: the one just opened shows as a blank
     // of its size, built into the memory bitmap only when something draws into it.
