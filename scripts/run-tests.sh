@@ -3,7 +3,8 @@
 #   1. the normal build and all its tests (unit, offscreen window, Xvfb end-to-end);
 #   2. its Debian packages, unpacked and checked, and the example host program built against them;
 #   3. the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer;
-#   4. the scanning library's tests under ThreadSanitizer;
+#   4. the scanning tests (the scanning library's and the station's scan worker in its window) under
+#      ThreadSanitizer;
 #   5. short libFuzzer runs of the image decoders.
 # ORL_QUICK=1 runs stage 1 only.
 set -euo pipefail
@@ -53,9 +54,9 @@ ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1
     run_ctest "$root/build-asan"
 
 stage "scanning tests under ThreadSanitizer"
-ORL_TARGETS="twscan_unit_test twscan_scan_test twscan_dialog_test sane-orlfault" \
+ORL_TARGETS="twscan_unit_test twscan_scan_test twscan_dialog_test sane-orlfault capture_station_test" \
     "$root/scripts/build.sh" "$root/build-tsan" -DORL_TSAN=ON -DORL_BENCHMARKS=OFF
-run_ctest "$root/build-tsan" '^twscan_'
+run_ctest "$root/build-tsan" '^(twscan_.*|(ScanWorker|ScanThread|TestDevice|ContinuousScan|FaultingFeeder)[.].*)$'
 
 stage "fuzzing the image decoders"
 FUZZ_SECONDS=20 FUZZ_BUILD_DIR="$root/build-fuzz" "$root/platform/gdiplus/fuzz/run.sh"

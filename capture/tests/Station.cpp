@@ -1,6 +1,7 @@
 #include "Station.h"
 
 #include "ConfigFile.h"
+#include "OrlCaptureTool.h"
 #include "ScanThread.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@ void StationTest::SetUp() {
 
 void StationTest::TearDown() {
     PumpUntil([] { return !ScanThreadRunning(); });
+    // A test ends without the program's exit, which would join the worker's thread.
+    theApp.m_scanWorker.Stop();
     fs::remove(IniFile());
     fs::remove_all(m_root);
 }

@@ -2,6 +2,7 @@
 // document's shared fields; run under ThreadSanitizer in CI. No main window: the worker then
 // writes the pages and hands them to no window.
 #include "FakeScanner.h"
+#include "OrlCaptureTool.h"
 #include "OrlCaptureToolDoc.h"
 #include "ScanThread.h"
 
@@ -35,6 +36,8 @@ TEST(ScanThread, PageLoopSharesTheDocumentUnderItsLock) {
         // As the information line reads it while the worker ends the scan.
         static_cast<void>(doc->GetScanTime());
     }
+    // Joins the finished thread, as the program's exit does.
+    theApp.m_scanWorker.Stop();
     EXPECT_EQ(doc->GetPageCount(), 10);
     EXPECT_FALSE(doc->GetScanTime().IsEmpty());
     EXPECT_EQ(g_nPageNumber, 10);

@@ -9,7 +9,26 @@
 #include <algorithm>
 #include <mutex>
 
+#ifdef __SANITIZE_THREAD__
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace {
+
+// Qt waits for a blocking queued call on a semaphore of its own, which ThreadSanitizer cannot see
+// (Qt is not built with it). These tell it that the work runs after the send and before the sender
+// goes on, as the semaphore makes sure.
+void HandOver([[maybe_unused]] void* token) {
+#ifdef __SANITIZE_THREAD__
+    __tsan_release(token);
+#endif
+}
+
+void TakeOver([[maybe_unused]] void* token) {
+#ifdef __SANITIZE_THREAD__
+    __tsan_acquire(token);
+#endif
+}
 
 std::mutex& registryMutex() {
     static std::mutex mutex;
@@ -58,7 +77,17 @@ void SendToUiThread(std::function<void()> work) {
         work();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(work), Qt::BlockingQueuedConnection);
+    int token = 0;
+    HandOver(&token);
+    QMetaObject::invokeMethod(
+        app,
+        [&] {
+            TakeOver(&token);
+            work();
+            HandOver(&token);
+        },
+        Qt::BlockingQueuedConnection);
+    TakeOver(&token);
 }
 
 void PostToUiThread(std::function<void()> work) {
