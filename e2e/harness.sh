@@ -66,7 +66,9 @@ start_xvfb() {
     export DISPLAY=:$number
     local end=$((SECONDS + 30))
     while kill -0 "$XVFB_PID" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do
-      xdpyinfo >/dev/null 2>&1 && return 0
+      # The server that answers must be ours: when another run took the number first, its server
+      # answers while ours gives up on the lock file.
+      xdpyinfo >/dev/null 2>&1 && [ "$(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null)" = "$XVFB_PID" ] && return 0
       sleep 0.2
     done
     kill "$XVFB_PID" 2>/dev/null || true
