@@ -61,7 +61,9 @@ start_xvfb() {
   local number
   for number in $(seq 100 199); do
     display_free "$number" || continue
-    Xvfb ":$number" -screen 0 "${E2E_SCREEN}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    # -noreset: by default the server resets when its last client leaves, and a program that connects
+    # during the reset finds no display and aborts.
+    Xvfb ":$number" -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     export DISPLAY=:$number
     local end=$((SECONDS + 30))
@@ -135,7 +137,8 @@ no_window() { [ -z "$(window_named "$1")" ]; }
 # A window of the program, or an early end if the program has ended.
 window_or_end() {
   has_window "$1" && return 0
-  [ -z "${APP_PID:-}" ] || app_running || fail "the program ended (see $ARTEFACTS/program.err)"
+  [ -z "${APP_PID:-}" ] || app_running ||
+    fail "the program ended (see $ARTEFACTS/program.err, which ends: $(tail -n 4 "$ARTEFACTS/program.err" 2>/dev/null))"
   return 1
 }
 
