@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <tiffio.h>
 
@@ -124,9 +126,17 @@ double StationScan(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         fs::remove(entry.path());
     return Seconds([] {
+        // The user-interface thread sleeps between events as the program's own loop does; a loop
+        // that spins would take a core from the worker. The timer only looks for the worker's end.
+        QEventLoop loop;
+        QTimer finished;
+        QObject::connect(&finished, &QTimer::timeout, &loop, [&loop] {
+            if (!ScanThreadRunning())
+                loop.quit();
+        });
+        finished.start(1);
         GetMainFrame()->SendMessage(WM_COMMAND, ID_SCAN, 0);
-        while (ScanThreadRunning())
-            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        loop.exec();
         QApplication::processEvents();
     });
 }
