@@ -44,22 +44,29 @@ bool frameGeometryValid(const SANE_Parameters& p) {
     return needed != 0 && needed <= static_cast<std::uint64_t>(p.bytes_per_line);
 }
 
-PageOutcome PageScanner::scan(TiffPageWriter& writer, const PageFormat& format, bool alreadyStarted) {
-    const PageOutcome outcome = scanPage(writer, format, alreadyStarted);
-    // After any failure the device must be reset before it can start again.
+// After any failure the device must be reset before it can start again.
+PageOutcome PageScanner::resetAfterFailure(PageOutcome outcome) {
     if (outcome != PageOutcome::Written && outcome != PageOutcome::NoPaper)
         m_device.cancel();
     return outcome;
 }
 
-PageOutcome PageScanner::scanPage(TiffPageWriter& writer, const PageFormat& format, bool alreadyStarted) {
+PageOutcome PageScanner::start() {
+    if (m_cancelRequested)
+        return PageOutcome::Cancelled;
+    const SANE_Status s = m_device.start();
+    return resetAfterFailure(s == SANE_STATUS_GOOD ? PageOutcome::Written : status(s));
+}
+
+PageOutcome PageScanner::scan(TiffPageWriter& writer, const PageFormat& format, bool alreadyStarted) {
     if (!alreadyStarted) {
-        if (m_cancelRequested)
-            return PageOutcome::Cancelled;
-        const SANE_Status s = m_device.start();
-        if (s != SANE_STATUS_GOOD)
-            return status(s);
+        if (const PageOutcome started = start(); started != PageOutcome::Written)
+            return started;
     }
+    return resetAfterFailure(scanPage(writer, format));
+}
+
+PageOutcome PageScanner::scanPage(TiffPageWriter& writer, const PageFormat& format) {
     SANE_Parameters p{};
     if (const SANE_Status s = m_device.parameters(p); s != SANE_STATUS_GOOD)
         return status(s);

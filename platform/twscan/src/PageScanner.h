@@ -25,14 +25,18 @@ public:
     PageScanner(SaneDevice& device, const std::atomic<bool>& cancelRequested)
         : m_device(device), m_cancelRequested(cancelRequested) {}
 
-    // alreadyStarted: sane_start was called for this page and succeeded.
+    // Starts the device's next page: Written when it started, else why not. The device is reset
+    // unless it simply has no paper.
+    PageOutcome start();
+    // alreadyStarted: start() was called for this page and succeeded.
     PageOutcome scan(TiffPageWriter& writer, const PageFormat& format, bool alreadyStarted);
 
 private:
     // Receives `count` rows of bytes_per_line bytes each.
     using RowSink = std::function<bool(const std::uint8_t* rows, std::uint32_t count)>;
 
-    PageOutcome scanPage(TiffPageWriter& writer, const PageFormat& format, bool alreadyStarted);
+    PageOutcome scanPage(TiffPageWriter& writer, const PageFormat& format);
+    PageOutcome resetAfterFailure(PageOutcome outcome);
     PageOutcome scanSinglePass(TiffPageWriter& writer, const PageFormat& format, const SANE_Parameters& p);
     PageOutcome scanThreePass(TiffPageWriter& writer, const PageFormat& format, SANE_Parameters p);
     // Reads a frame to its end, handing on rows in batches of `batchRows` (fewer only at the end).

@@ -4,6 +4,7 @@
 #include "DeviceOptions.h"
 #include "OperatorNotice.h"
 #include "PageName.h"
+#include "PageReadAhead.h"
 #include "SettingsStore.h"
 #include "StoredOptions.h"
 #include "TiffPageWriter.h"
@@ -148,6 +149,7 @@ void ScanSession::takeDevice(std::unique_ptr<SaneDevice> device) {
 }
 
 void ScanSession::closeDevice() {
+    m_readAhead.reset();
     takeDevice(nullptr);
     m_pageStarted = false;
     m_paperLeft = false;
@@ -198,27 +200,49 @@ bool ScanSession::scanPage(unsigned char* record) {
     std::lock_guard lock(m_mutex);
     if (!m_device || m_cancelRequested)
         return false;
-    // The file is made before the device starts, so an unwritable folder costs no paper.
-    auto writer = TiffPageWriter::create(*name);
-    if (!writer) {
-        report(PageOutcome::WriteFailed);
-        return false;
-    }
-    PageScanner scanner(*m_device, m_cancelRequested);
-    PageOutcome outcome = scanner.scan(*writer, m_format, m_pageStarted);
-    m_pageStarted = false;
+    auto [outcome, writer] = readPage(*name);
     if (outcome == PageOutcome::Written) {
-        const auto placed = writer->commit(TWSCAN_NAME_BYTES);
+        if (m_source != PaperSource::Flatbed)
+            readAheadAfter(*name);
+        const auto placed = writer->commit(*name, TWSCAN_NAME_BYTES);
         if (placed)
             std::memcpy(record, placed->c_str(), placed->size() + 1);
         else
             outcome = PageOutcome::WriteFailed;
     }
-    m_saveMilliseconds = static_cast<float>(writer->busyMilliseconds());
+    m_saveMilliseconds = writer ? static_cast<float>(writer->busyMilliseconds()) : 0.0f;
     if (outcome != PageOutcome::Written || m_source == PaperSource::Flatbed)
         m_paperLeft = false;
     report(outcome);
     return outcome == PageOutcome::Written;
+}
+
+PageReadAhead::Page ScanSession::readPage(const std::string& pagePath) {
+    if (m_readAhead)
+        return takeReadAhead();
+    // The file is made before the device starts, so an unwritable folder costs no paper.
+    auto writer = TiffPageWriter::create(pagePath);
+    if (!writer)
+        return {PageOutcome::WriteFailed, nullptr};
+    PageScanner scanner(*m_device, m_cancelRequested);
+    const PageOutcome outcome = scanner.scan(*writer, m_format, m_pageStarted);
+    m_pageStarted = false;
+    return {outcome, std::move(writer)};
+}
+
+PageReadAhead::Page ScanSession::takeReadAhead() {
+    PageReadAhead::Page page = m_readAhead->finish();
+    m_readAhead.reset();
+    return page;
+}
+
+void ScanSession::readAheadAfter(const std::string& pagePath) {
+    if (m_cancelRequested)
+        return;
+    // Made in this page's folder, where the next one is expected; an unwritable folder costs no paper.
+    auto writer = TiffPageWriter::create(pageNameAfter(pagePath).value_or(pagePath));
+    if (writer)
+        m_readAhead = std::make_unique<PageReadAhead>(*m_device, m_cancelRequested, m_format, std::move(writer));
 }
 
 bool ScanSession::havePaper() {
@@ -228,14 +252,14 @@ bool ScanSession::havePaper() {
     if (m_source == PaperSource::Flatbed || m_pageStarted)
         return true;
     // Only starting the next page tells whether the feeder holds one.
-    const SANE_Status status = m_device->start();
-    if (status == SANE_STATUS_GOOD) {
+    if (m_readAhead && m_readAhead->pageStarted())
+        return true;
+    const PageOutcome outcome =
+        m_readAhead ? takeReadAhead().outcome : PageScanner(*m_device, m_cancelRequested).start();
+    if (outcome == PageOutcome::Written) {
         m_pageStarted = true;
         return true;
     }
-    const PageOutcome outcome = outcomeOf(status, m_cancelRequested);
-    if (outcome != PageOutcome::NoPaper)
-        m_device->cancel();
     m_paperLeft = false;
     report(outcome);
     return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PageOutcome.h"
+#include "PageReadAhead.h"
 #include "PageScanner.h"
 #include "SaneDevice.h"
 #include "ScanSettings.h"
@@ -38,6 +39,11 @@ private:
     void takeDevice(std::unique_ptr<SaneDevice> device);
     void closeDevice();
     void cancelRunningPage();
+    // The page for the worker's next request: the one read ahead, or one read now into `pagePath`.
+    PageReadAhead::Page readPage(const std::string& pagePath);
+    PageReadAhead::Page takeReadAhead();
+    // After a page from the feeder, the next one is read while this one is put in place.
+    void readAheadAfter(const std::string& pagePath);
     // One note for the stored options skipped now that were not reported before in this process.
     void reportSkipped(const std::string& device, const std::vector<SkippedOption>& skipped);
 
@@ -48,6 +54,7 @@ private:
     PaperSource m_source = PaperSource::Flatbed;
     std::optional<ScanArea> m_area;
     bool m_pageStarted = false; // a feeder page was started by havePaper
+    std::unique_ptr<PageReadAhead> m_readAhead;
     bool m_paperLeft = false;
     std::set<std::string> m_reportedSkips;
 

@@ -6,14 +6,34 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 #include <unistd.h>
 
 namespace twscan {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // Uncompressed strips of about this size keep the number of write calls low.
 constexpr std::uint32_t kStripBytes = 256 * 1024;
+
+// The whole file behind `from` appended to `to`.
+bool copyFile(int from, orl::DurableFile& to) {
+    std::vector<char> buffer(1 << 20);
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!to.Write(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            return false;
+        offset += got;
+    }
+}
 
 class BusyTimer {
 public:
@@ -130,16 +150,27 @@ bool TiffPageWriter::closeFile() {
     return flushed;
 }
 
-std::optional<std::string> TiffPageWriter::commit(std::size_t nameLimit) {
+std::optional<std::string> TiffPageWriter::commit(const std::string& pagePath, std::size_t nameLimit) {
     BusyTimer timer(m_busy);
     if (!m_tiff || m_failed || m_rows == 0 || (m_height && m_rows != *m_height) || m_committed)
         return std::nullopt;
     if (!closeFile())
         return std::nullopt;
+    if (fs::path(pagePath).parent_path() == fs::path(m_pagePath).parent_path())
+        return putInPlace(m_file, pagePath, nameLimit);
+    // A page read ahead while the operator chose another folder goes where it was asked for.
+    orl::DurableFile moved;
+    if (!moved.Open(pagePath) || !copyFile(m_file.Descriptor(), moved))
+        return std::nullopt;
+    return putInPlace(moved, pagePath, nameLimit);
+}
+
+std::optional<std::string> TiffPageWriter::putInPlace(orl::DurableFile& file, const std::string& pagePath,
+                                                      std::size_t nameLimit) {
     // Another station on the same share, or any other program, may have taken the number meanwhile.
-    for (std::optional<std::string> name = m_pagePath; name && name->size() < nameLimit; name = pageNameAfter(*name)) {
+    for (std::optional<std::string> name = pagePath; name && name->size() < nameLimit; name = pageNameAfter(*name)) {
         // The disk's own report of a write error, a full disk among them, comes here.
-        if (m_file.PutInPlace(*name, orl::PutMode::Create)) {
+        if (file.PutInPlace(*name, orl::PutMode::Create)) {
             m_committed = true;
             return name;
         }

@@ -34,10 +34,10 @@ public:
     std::uint32_t stripRows() const { return m_stripRows; }
     // `count` rows: a whole strip, or the last rows of the page.
     bool writeStrip(const std::uint8_t* rows, std::uint32_t count);
-    // Completes the file and puts it under the page name or, when another file has that name, under
-    // the next free page name (pageNameAfter) whose length is below nameLimit bytes. The name used,
-    // or nothing.
-    std::optional<std::string> commit(std::size_t nameLimit);
+    // Completes the file and puts it under pagePath (in any folder: the file was made in the folder of
+    // the path given to create) or, when another file has that name, under the next free page name
+    // (pageNameAfter) whose length is below nameLimit bytes. The name used, or nothing.
+    std::optional<std::string> commit(const std::string& pagePath, std::size_t nameLimit);
 
     std::uint32_t rowsWritten() const { return m_rows; }
     double busyMilliseconds() const { return std::chrono::duration<double, std::milli>(m_busy).count(); }
@@ -45,6 +45,7 @@ public:
 private:
     explicit TiffPageWriter(std::string pagePath) : m_pagePath(std::move(pagePath)) {}
     bool closeFile();
+    std::optional<std::string> putInPlace(orl::DurableFile& file, const std::string& pagePath, std::size_t nameLimit);
     static int onTiffError(TIFF*, void* self, const char*, const char*, va_list);
 
     std::string m_pagePath;

@@ -71,4 +71,30 @@ TEST(ScanThread, ScanEndFromAnotherThreadCancelsTheRunningPage) {
     EXPECT_TRUE(takeNotices().isEmpty());
 }
 
+// A production feeder stalls when the host stops reading: the next page is read while the caller
+// still handles the one just returned. Ending the scan then cancels it and leaves nothing of it.
+TEST(ScanThread, TheFeedersNextPageIsReadWhileTheCallerHandlesThisOne) {
+    SlowDevice slow(20);
+    ScratchFolder folder;
+    folder.writeSettings("[scan]\ndevice=orlfault:0\nmode=grey\nsource=feeder\nresolution=300\n");
+    ::setenv("ORL_NAMED_TEMPORARIES", "1", 1);
+    takeNotices();
+    ASSERT_TRUE(TwainScanStart(0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+    auto record = scanRecord(folder.pagePath(1));
+    ASSERT_TRUE(TwainScanImage(record.data()));
+    // Nobody has asked for page 2 yet, but its temporary file is being written.
+    QElapsedTimer clock;
+    clock.start();
+    while (folder.pageFiles().size() < 2 && clock.elapsed() < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::vector<std::string> reading = folder.pageFiles();
+    TwainScanEnd();
+    ::unsetenv("ORL_NAMED_TEMPORARIES");
+    ASSERT_EQ(reading.size(), 2u);
+    EXPECT_EQ(reading[0][0], '.');
+    EXPECT_EQ(folder.pageFiles(), std::vector<std::string>{"00001.tif"});
+    EXPECT_TRUE(readTiffPage(folder.pagePath(1)).ok);
+    EXPECT_TRUE(takeNotices().isEmpty());
+}
+
 } // namespace

@@ -22,7 +22,7 @@ TEST(TiffPageWriter, BilevelPageIsG4MinIsWhiteWithInkWhereBitsAreSet) {
     const std::uint8_t rows[3][2] = {{0xFF, 0x00}, {0x0F, 0xF0}, {0x00, 0x01}};
     for (const auto& row : rows)
         ASSERT_TRUE(writer->writeRow(row));
-    ASSERT_EQ(writer->commit(128), path);
+    ASSERT_EQ(writer->commit(path, 128), path);
     EXPECT_GT(writer->busyMilliseconds(), 0.0);
 
     const TiffPage page = readTiffPage(path);
@@ -47,7 +47,7 @@ TEST(TiffPageWriter, PageOfUnknownHeightGrowsWithItsRows) {
             std::fill(row.begin(), row.end(), static_cast<std::uint8_t>(y));
             ASSERT_TRUE(writer->writeRow(row.data()));
         }
-        ASSERT_TRUE(writer->commit(128));
+        ASSERT_TRUE(writer->commit(folder.pagePath(1), 128));
         const TiffPage page = readTiffPage(folder.pagePath(1));
         ASSERT_TRUE(page.ok);
         ASSERT_EQ(page.height, 777u);
@@ -87,7 +87,7 @@ TEST(TiffPageWriter, ATakenNameMakesThePageTakeTheNextFreeNumber) {
     ASSERT_TRUE(writer);
     for (int taken : {1, 2})
         std::ofstream(folder.pagePath(taken)) << "another station's page";
-    EXPECT_EQ(writer->commit(128), folder.pagePath(3));
+    EXPECT_EQ(writer->commit(folder.pagePath(1), 128), folder.pagePath(3));
     EXPECT_TRUE(readTiffPage(folder.pagePath(3)).ok);
     EXPECT_FALSE(readTiffPage(folder.pagePath(1)).ok);
     // No free name that fits the caller's field: no page, and nothing left.
@@ -95,9 +95,23 @@ TEST(TiffPageWriter, ATakenNameMakesThePageTakeTheNextFreeNumber) {
     auto cramped = onePixelRowPage(last);
     ASSERT_TRUE(cramped);
     std::ofstream(last) << "taken";
-    EXPECT_FALSE(cramped->commit(last.size() + 1));
+    EXPECT_FALSE(cramped->commit(last, last.size() + 1));
     cramped.reset();
     EXPECT_EQ(folder.pageFiles().size(), 4u);
+}
+
+// A page read ahead goes under the name asked for at its end, in another folder too when the
+// operator chose one meanwhile; nothing is left in the first.
+TEST(TiffPageWriter, PageTakesTheNameAskedForAtItsEnd) {
+    ScratchFolder first;
+    ScratchFolder chosen;
+    auto writer = onePixelRowPage(first.pagePath(1));
+    ASSERT_TRUE(writer);
+    EXPECT_EQ(writer->commit(chosen.pagePath(5), 128), chosen.pagePath(5));
+    writer.reset();
+    EXPECT_TRUE(readTiffPage(chosen.pagePath(5)).ok);
+    EXPECT_EQ(chosen.pageFiles(), std::vector<std::string>{"00005.tif"});
+    EXPECT_TRUE(first.pageFiles().empty());
 }
 
 } // namespace
