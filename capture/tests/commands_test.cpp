@@ -49,7 +49,7 @@ bool HoldsFocus(CWnd* pane) {
 TEST_F(Commands, F6AndShiftF6MoveTheFocusBetweenStripAndPageView) {
     ASSERT_TRUE(Start());
     Frame()->GetWidget()->activateWindow();
-    PumpUntil([&] { return Frame()->GetWidget()->isActiveWindow(); }, 2000);
+    PumpUntil([&] { return Frame()->GetWidget()->isActiveWindow(); });
     CWnd* strip = Frame()->m_pSmallView;
     CWnd* page = Frame()->m_pImageView;
     const struct {
@@ -58,7 +58,7 @@ TEST_F(Commands, F6AndShiftF6MoveTheFocusBetweenStripAndPageView) {
     } steps[] = {{Qt::NoModifier, page}, {Qt::NoModifier, strip}, {Qt::ShiftModifier, page}, {Qt::ShiftModifier, strip}};
     for (const auto& step : steps) {
         Type(Qt::Key_F6, QString(), step.modifiers);
-        PumpUntil([&] { return HoldsFocus(step.pane); }, 2000);
+        PumpUntil([&] { return HoldsFocus(step.pane); });
         EXPECT_TRUE(HoldsFocus(step.pane));
         EXPECT_EQ(Frame()->GetActiveView(), step.pane);
     }

@@ -55,6 +55,11 @@ PageOutcome PageScanner::start() {
     if (m_cancelRequested)
         return PageOutcome::Cancelled;
     const SANE_Status s = m_device.start();
+    // A cancel that came while the device was starting left the page to this thread.
+    if (s == SANE_STATUS_GOOD && m_cancelRequested) {
+        m_device.cancel();
+        return PageOutcome::Cancelled;
+    }
     return resetAfterFailure(s == SANE_STATUS_GOOD ? PageOutcome::Written : status(s));
 }
 

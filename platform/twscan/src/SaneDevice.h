@@ -6,6 +6,7 @@
 #include <sane/sane.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +51,12 @@ public:
     SANE_Status setValue(SANE_Int index, void* data, SANE_Int* info);
     SANE_Status press(SANE_Int index, SANE_Int* info);
 
-    SANE_Status start() { return sane_start(m_handle); }
+    // Never at the same time as cancelFromAnyThread: backends such as SANE's test backend race on
+    // the pipe that sane_start makes.
+    SANE_Status start() {
+        std::lock_guard lock(m_starting);
+        return sane_start(m_handle);
+    }
     SANE_Status parameters(SANE_Parameters& p) { return sane_get_parameters(m_handle, &p); }
     // Data read means that the backend's reader has started, and has changed SIGTERM if it does.
     SANE_Status read(SANE_Byte* data, SANE_Int capacity, SANE_Int& length) {
@@ -59,6 +65,13 @@ public:
         return status;
     }
     void cancel() { sane_cancel(m_handle); }
+    // Cancels the page being read. While a page is being started it does nothing and does not wait:
+    // the starting thread looks at its cancel request once the device has started.
+    void cancelFromAnyThread() {
+        std::unique_lock lock(m_starting, std::try_to_lock);
+        if (lock)
+            sane_cancel(m_handle);
+    }
 
 private:
     SaneDevice(std::string name, SANE_Handle handle) : m_name(std::move(name)), m_handle(handle) {}
@@ -67,6 +80,7 @@ private:
     std::string m_name;
     SANE_Handle m_handle;
     QuitSignals m_quitSignals;
+    std::mutex m_starting;
 };
 
 } // namespace twscan

@@ -144,7 +144,7 @@ bool ScanSession::start() {
 
 void ScanSession::takeDevice(std::unique_ptr<SaneDevice> device) {
     std::lock_guard cancelLock(m_cancelMutex);
-    m_cancelHandle = device ? device->handle() : nullptr;
+    m_cancelDevice = device.get();
     m_device = std::move(device);
 }
 
@@ -158,8 +158,8 @@ void ScanSession::closeDevice() {
 void ScanSession::cancelRunningPage() {
     m_cancelRequested = true;
     std::lock_guard cancelLock(m_cancelMutex);
-    if (m_cancelHandle)
-        sane_cancel(m_cancelHandle);
+    if (m_cancelDevice)
+        m_cancelDevice->cancelFromAnyThread();
 }
 
 void ScanSession::end() {

@@ -60,7 +60,7 @@ private:
 
     // Cancelling must not wait for the page being read, so it has its own lock and flag.
     std::mutex m_cancelMutex;
-    SANE_Handle m_cancelHandle = nullptr;
+    SaneDevice* m_cancelDevice = nullptr;
     std::atomic<bool> m_cancelRequested{false};
     std::atomic<float> m_saveMilliseconds{0};
 };
