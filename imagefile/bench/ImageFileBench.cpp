@@ -1,5 +1,6 @@
 // Timings of the raster page record on generated A4 pages at 300 dpi, each beside the reference it
-// is judged against: the imaging API's own load of the same file. run.sh turns them into ratios.
+// is judged against: the imaging API's own load of the same file, or the bare libtiff or libjpeg
+// loop over it. run.sh turns them into ratios.
 #include "CGdiPlusScope.h"
 #include "GreyReduction.h"
 #include "MemoryCanvas.h"
@@ -9,9 +10,12 @@
 #include <imagefile/ReadImageFileInfo.h>
 
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <tiffio.h>
 
 #include "EncoderByMimeType.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -26,6 +30,9 @@ constexpr INT kA4Height = 3508;
 constexpr UINT kJpegQuality90 = 0x0200005A;
 constexpr UINT kTiffG4 = 0x01000003;
 constexpr UINT kTiffUncompressed = 0x01000000;
+// The colour page as the scanner delivers it: 200 x 200 mm at 300 dpi, in strips of 256 KiB.
+constexpr INT kScanSide = 2362;
+constexpr uint32_t kScanStripBytes = 256 * 1024;
 
 std::u16string Utf16(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
@@ -102,11 +109,39 @@ constexpr FormatPage kFormatPages[] = {
     {"gif-bilevel", "bilevel.gif", 1, 0},
 };
 
+// The scanner's page file: uncompressed colour rows written with libtiff, as the scanning library does.
+void WriteScannedTiff(const std::filesystem::path& path) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (!tiff)
+        std::abort();
+    const uint32_t rowBytes = 3 * kScanSide;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kScanSide);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kScanSide);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kScanStripBytes / rowBytes);
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 300.0f);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 300.0f);
+    std::vector<BYTE> row(rowBytes);
+    for (uint32_t y = 0; y < kScanSide; ++y) {
+        for (uint32_t x = 0; x < rowBytes; ++x)
+            row[x] = static_cast<BYTE>((x * 7 + y * 3) ^ (x / 97));
+        if (TIFFWriteScanline(tiff, row.data(), y, 0) != 1)
+            std::abort();
+    }
+    TIFFClose(tiff);
+}
+
 struct Pages {
     std::filesystem::path folder;
     std::u16string colourJpeg;
     std::u16string bilevelTiff;
     std::u16string savedJpeg;
+    std::u16string scannedTiff;
     std::vector<std::u16string> formatFiles;
 
     Pages()
@@ -127,6 +162,8 @@ struct Pages {
         }
         colourJpeg = formatFiles[0];
         bilevelTiff = formatFiles[1];
+        WriteScannedTiff(folder / "scanned-strips.tif");
+        scannedTiff = Utf16(folder / "scanned-strips.tif");
     }
     ~Pages() { std::filesystem::remove_all(folder); }
 };
@@ -163,6 +200,64 @@ void LoadFromFile(benchmark::State& state) {
     for (auto _ : state)
         if (page.LoadFromFile(file.c_str()) != 0)
             state.SkipWithError("the record could not load the page");
+}
+
+std::string Narrow(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// libtiff's own strip loop over the scanned page: every strip decoded into its rows of one buffer.
+void BareLibtiffStrips(benchmark::State& state) {
+    const std::string file = Narrow(GeneratedPages().scannedTiff);
+    for (auto _ : state) {
+        TIFF* tiff = TIFFOpen(file.c_str(), "r");
+        const tmsize_t stripBytes = TIFFStripSize(tiff);
+        const auto pixels = std::make_unique_for_overwrite<BYTE[]>(
+            static_cast<std::size_t>(TIFFScanlineSize(tiff)) * kScanSide);
+        BYTE* target = pixels.get();
+        for (tstrip_t strip = 0; strip < TIFFNumberOfStrips(tiff); ++strip) {
+            const tmsize_t read = TIFFReadEncodedStrip(tiff, strip, target, stripBytes);
+            if (read < 0)
+                state.SkipWithError("libtiff could not read a strip");
+            target += read;
+        }
+        benchmark::DoNotOptimize(pixels.get());
+        TIFFClose(tiff);
+    }
+}
+
+void LoadScannedTiff(benchmark::State& state) {
+    CRasterPage page;
+    for (auto _ : state)
+        if (page.LoadFromFile(GeneratedPages().scannedTiff.c_str()) != 0)
+            state.SkipWithError("the record could not load the page");
+}
+
+// libjpeg decoding the colour page, read whole, at 1/8 scale: the floor of a thumbnail made through it.
+void BareLibjpegEighth(benchmark::State& state) {
+    const std::string file = Narrow(GeneratedPages().colourJpeg);
+    for (auto _ : state) {
+        std::FILE* input = std::fopen(file.c_str(), "rb");
+        std::vector<BYTE> bytes(std::filesystem::file_size(file));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), input));
+        std::fclose(input);
+        jpeg_decompress_struct info{};
+        jpeg_error_mgr errors{};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, bytes.data(), bytes.size());
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space = JCS_EXT_BGR;
+        info.scale_num = 1;
+        info.scale_denom = 8;
+        jpeg_start_decompress(&info);
+        std::vector<BYTE> row(std::size_t{info.output_width} * 3);
+        JSAMPROW rows[] = {row.data()};
+        while (info.output_scanline < info.output_height)
+            jpeg_read_scanlines(&info, rows, 1);
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+    }
 }
 
 void MakeThumbnail(benchmark::State& state) {
@@ -243,6 +338,9 @@ void RegisterFormats() {
 BENCHMARK(ImagingApiLoad)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFromFile)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MakeThumbnail)->Arg(24)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareLibtiffStrips)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadScannedTiff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareLibjpegEighth)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(GreyReduction600)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintToDC)->Arg(1)->Arg(24)->Unit(benchmark::kMillisecond);
