@@ -26,6 +26,8 @@ def ratio(label, subject, reference, target):
         print(f"  {label:48s} {r:6.3f}  (target {target})")
 ratio("LoadFromFile / imaging API load, 24-bit JPEG", "LoadFromFile/24", "ImagingApiLoad/24", "<= 1.3")
 ratio("LoadFromFile / imaging API load, 1-bit G4 TIFF", "LoadFromFile/1", "ImagingApiLoad/1", "<= 1.3")
+ratio("LoadFromFile / bare libtiff strips, scanned colour", "LoadScannedTiff", "BareLibtiffStrips", "<= 1.3")
+ratio("MakeThumbnail / bare libjpeg 1/8 decode, colour", "MakeThumbnail/24", "BareLibjpegEighth", "<= 1.2")
 ratio("PaintToDC grey 600 wide / 1-bit LoadFromFile", "PaintToDC/1", "LoadFromFile/1", "< 0.2")
 ratio("grey reduction alone / 1-bit LoadFromFile", "GreyReduction600", "LoadFromFile/1", "< 0.2")
 def named(prefix):

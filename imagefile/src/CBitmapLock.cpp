@@ -15,12 +15,24 @@ bool RowsHoldPixels(const Gdiplus::BitmapData& data, UINT width, UINT height, Gd
 
 CBitmapLock::CBitmapLock(CGdiImage& image, UINT width, UINT height, Gdiplus::PixelFormat format)
     : m_image(image) {
+    Lock(width, height, format, Gdiplus::ImageLockModeRead);
+}
+
+CBitmapLock::CBitmapLock(CGdiImage& image, UINT width, UINT height, Gdiplus::PixelFormat format, BYTE* rows,
+                         INT stride)
+    : m_image(image) {
+    m_data.Scan0 = rows;
+    m_data.Stride = stride;
+    Lock(width, height, format, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf);
+}
+
+void CBitmapLock::Lock(UINT width, UINT height, Gdiplus::PixelFormat format, UINT mode) {
     const bool sizeFits = width <= static_cast<UINT>(std::numeric_limits<INT>::max()) &&
                           height <= static_cast<UINT>(std::numeric_limits<INT>::max());
     if (!sizeFits)
         return;
     const Gdiplus::Rect whole{0, 0, static_cast<INT>(width), static_cast<INT>(height)};
-    m_locked = image.LockBits(whole, Gdiplus::ImageLockModeRead, format, &m_data) == Gdiplus::Ok;
+    m_locked = m_image.LockBits(whole, mode, format, &m_data) == Gdiplus::Ok;
     m_usable = m_locked && RowsHoldPixels(m_data, width, height, format);
 }
 

@@ -1,4 +1,5 @@
-// Read-only lock of a whole image's pixels in one format, released before the image goes.
+// Read-only lock of a whole image's pixels in one format, released before the image goes: in the
+// imaging API's buffer, or in the caller's rows of `stride` bytes at `rows`.
 #pragma once
 
 #include <imagefile/CGdiImage.h>
@@ -6,6 +7,8 @@
 class CBitmapLock {
 public:
     CBitmapLock(CGdiImage& image, UINT width, UINT height, Gdiplus::PixelFormat format);
+    CBitmapLock(CGdiImage& image, UINT width, UINT height, Gdiplus::PixelFormat format, BYTE* rows,
+                INT stride);
     ~CBitmapLock();
     CBitmapLock(const CBitmapLock&) = delete;
     CBitmapLock& operator=(const CBitmapLock&) = delete;
@@ -16,6 +19,8 @@ public:
     const Gdiplus::BitmapData& Data() const { return m_data; }
 
 private:
+    void Lock(UINT width, UINT height, Gdiplus::PixelFormat format, UINT mode);
+
     CGdiImage& m_image;
     Gdiplus::BitmapData m_data{};
     bool m_locked = false;

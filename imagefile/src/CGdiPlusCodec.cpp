@@ -55,6 +55,32 @@ bool FillRecord(CGdiImage& image, CRasterPageBase& page, PixelFormat lockFormat,
     return true;
 }
 
+// A colour image fills the record's rows itself: a file not decoded yet is decoded straight into
+// them. The rows are the imaging API's own layout, so they end up as a lock and a copy would leave
+// them. Fails like FillRecord, leaving the record empty with the stride it had.
+bool FillColourRecord(CGdiImage& image, CRasterPageBase& page) {
+    const INT stride = PaddedStride24(page.m_width);
+    if (page.m_width < 0 || page.m_height < 0 || stride < 0) {
+        page.ReleaseRows();
+        return false;
+    }
+    const INT previousStride = std::exchange(page.m_stride, stride);
+    if (!page.AllocateRows()) {
+        page.m_stride = previousStride;
+        return false;
+    }
+    CBitmapLock lock(image, static_cast<UINT>(page.m_width), static_cast<UINT>(page.m_height),
+                     PixelFormat24bppRGB, page.m_bits.get(), stride);
+    if (!lock.IsUsable()) {
+        page.m_stride = previousStride;
+        page.ReleaseRows();
+        return false;
+    }
+    page.m_bitCount = 24;
+    ZeroRowEnds(page, 3 * static_cast<std::size_t>(page.m_width));
+    return true;
+}
+
 // An image side in the record's signed field; -1, which no lock accepts, when it does not fit.
 INT AsSide(UINT value) {
     return value > static_cast<UINT>(std::numeric_limits<INT>::max()) ? -1 : static_cast<INT>(value);
@@ -179,6 +205,8 @@ int CGdiPlusCodec::LoadFile(CRasterPageBase& page, LPCWSTR path, int) {
     page.m_xDpi = DotsPerInch(bitmap.GetHorizontalResolution());
     page.m_yDpi = DotsPerInch(bitmap.GetVerticalResolution());
     StoreSize(bitmap, page);
+    if (bitmap.GetPixelFormat() == PixelFormat24bppRGB)
+        return FillColourRecord(bitmap, page) ? 1 : 0;
     const std::vector<ARGB> palette =
         lockFormat == PixelFormat24bppRGB ? std::vector<ARGB>{} : bitmap.GetPaletteEntries();
     const bool filled = FillRecord(bitmap, page, lockFormat, MakePaletteTable(palette), [&](INT lockStride) {

@@ -50,6 +50,11 @@ INT PaddedStride24(INT width) {
     return stride < 0 || stride > std::numeric_limits<INT>::max() ? -1 : static_cast<INT>(stride);
 }
 
+void ZeroRowEnds(CRasterPageBase& page, std::size_t used) {
+    for (INT row = 0; row < page.m_height; ++row)
+        ZeroFiller(page.m_rows[row], used, page.m_stride);
+}
+
 void CopyRows(const Gdiplus::BitmapData& source, CRasterPageBase& page, const PaletteTable&) {
     const std::size_t used = static_cast<std::size_t>(std::min(source.Stride, page.m_stride));
     for (INT row = 0; row < page.m_height; ++row) {

@@ -40,6 +40,9 @@ bool PaletteStartsLight(const std::vector<Gdiplus::ARGB>& entries);
 // 3 x width raised to a multiple of four; -1 when that does not fit an INT.
 INT PaddedStride24(INT width);
 
+// Zeroes each of the record's rows past its first `used` bytes.
+void ZeroRowEnds(CRasterPageBase& page, std::size_t used);
+
 // Row bytes unchanged; filler past the source's row is zeroed.
 void CopyRows(const Gdiplus::BitmapData& source, CRasterPageBase& page, const PaletteTable& palette);
 void CopyInvertedRows(const Gdiplus::BitmapData& source, CRasterPageBase& page, const PaletteTable& palette);

@@ -98,6 +98,28 @@ TEST(ImageReaderColour, EightBitColourBecomes24BitsWithPaddedStride) {
     EXPECT_EQ(page.m_rows[1], page.m_bits.get() + 16);
 }
 
+// A colour file is decoded straight into the record's rows: its pixels, and zeros past them where
+// the record's memory held other bytes (the sanitizer build fills new memory).
+TEST(ImageReaderColour, TwentyFourBitFileFillsTheRecordsRowsAndZeroesTheirEnds) {
+    fixtures::TempFolder folder;
+    fixtures::Picture picture = fixtures::MakePicture(5, 2, PixelFormat24bppRGB);
+    for (int i = 0; i < 15; ++i) {
+        picture.Row(0)[i] = static_cast<BYTE>(i + 1);
+        picture.Row(1)[i] = static_cast<BYTE>(i + 100);
+    }
+    fixtures::Write(folder.File("colour.tif"), u"image/tiff", picture);
+
+    CRasterPage page;
+    fixtures::FillRecord(page, 5, 2, 24, 0xFF);
+    ASSERT_EQ(page.LoadFromFile(folder.Path("colour.tif").c_str()), 0);
+    EXPECT_EQ(page.m_bitCount, 24u);
+    EXPECT_EQ(page.m_stride, 16);
+    EXPECT_EQ(RowBytes(page, 0, 16),
+              (std::vector<BYTE>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}));
+    EXPECT_EQ(RowBytes(page, 1, 16), (std::vector<BYTE>{100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
+                                                        111, 112, 113, 114, 0}));
+}
+
 TEST(ImageReaderColour, IndicesPastAShortPaletteReadAsBlack) {
     const PaletteTable table = MakePaletteTable({kRed, kGreen});
     EXPECT_EQ(table[1], kGreen);

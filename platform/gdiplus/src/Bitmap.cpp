@@ -138,12 +138,19 @@ Status Bitmap::lock(const Rect* rect, UINT flags, PixelFormat format, BitmapData
         return WrongState;
     if ((flags & (ImageLockModeRead | ImageLockModeWrite)) == 0)
         return InvalidParameter;
-    if (flags & ImageLockModeUserInputBuf)
-        return NotImplemented;
     const Rect whole{0, 0, static_cast<INT>(width_), static_cast<INT>(height_)};
     const Rect area = rect ? *rect : whole;
     if (!insideImage(area, width_, height_) || !PixelConverter::canConvert(format_, format))
         return InvalidParameter;
+    if (flags & ImageLockModeUserInputBuf) {
+        // Writing back from the caller's buffer is not offered; nothing in the station needs it.
+        if (flags & ImageLockModeWrite)
+            return NotImplemented;
+        const Status filled = fillCallerBuffer(area, format, data);
+        if (filled != Ok)
+            return filled;
+        return finishLock(area, format, data);
+    }
     const Status decoded = ensureDecoded();
     if (decoded != Ok)
         return decoded;
@@ -160,11 +167,41 @@ Status Bitmap::lock(const Rect* rect, UINT flags, PixelFormat format, BitmapData
         if (converted != Ok)
             return converted;
     }
+    return finishLock(area, format, data);
+}
+
+Status Bitmap::finishLock(const Rect& area, PixelFormat format, BitmapData& data) {
     data.Width = static_cast<UINT>(area.Width);
     data.Height = static_cast<UINT>(area.Height);
     data.PixelFormat = format;
     data.Reserved = 0;
     locked_ = true;
+    return Ok;
+}
+
+// The caller's rows receive the area's pixels. A whole image not decoded yet, asked for in its own
+// format and row length, is decoded straight into them instead of into pixels of its own first:
+// zeroed first, the rows end up exactly as a decode and a copy would leave them.
+Status Bitmap::fillCallerBuffer(const Rect& area, PixelFormat format, const BitmapData& data) {
+    const std::size_t rowBytes =
+        (std::size_t{static_cast<UINT>(area.Width)} * GetPixelFormatSize(format) + 7) / 8;
+    if (!data.Scan0 || data.Stride < 0 || static_cast<std::size_t>(data.Stride) < rowBytes)
+        return InvalidParameter;
+    auto* scan0 = static_cast<BYTE*>(data.Scan0);
+    const bool whole = area.Width == static_cast<INT>(width_) && area.Height == static_cast<INT>(height_);
+    if (!isDecoded() && decoder_ && whole && format == format_ && data.Stride == stride_) {
+        std::memset(scan0, 0, static_cast<std::size_t>(stride_) * height_);
+        Bitmap target(width_, height_, format_, stride_);
+        target.scan0_ = scan0;
+        return decoder_->decodeInto(target);
+    }
+    const Status decoded = ensureDecoded();
+    if (decoded != Ok)
+        return decoded;
+    const PixelConverter converter(format_, palette_);
+    for (INT y = 0; y < area.Height; ++y)
+        converter.convert(row(area.Y + y), area.X, area.Width, format,
+                          scan0 + std::size_t{static_cast<UINT>(y)} * data.Stride);
     return Ok;
 }
 

@@ -64,6 +64,10 @@ private:
     Gdiplus::Status allocatePixels();
     Gdiplus::Status lockConverted(const Gdiplus::Rect& rect, Gdiplus::PixelFormat format,
                                   Gdiplus::BitmapData& data);
+    Gdiplus::Status fillCallerBuffer(const Gdiplus::Rect& area, Gdiplus::PixelFormat format,
+                                     const Gdiplus::BitmapData& data);
+    Gdiplus::Status finishLock(const Gdiplus::Rect& area, Gdiplus::PixelFormat format,
+                               Gdiplus::BitmapData& data);
     void copyAttributesTo(Bitmap& other) const;
 
     UINT width_;

@@ -6,6 +6,7 @@
 #include "TiffLayout.h"
 #include "TiffStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,8 @@ namespace {
 // libtiff's largest single allocation; a page of the largest accepted size fits in it.
 constexpr tmsize_t kMaxSingleAlloc = tmsize_t{1} << 29;
 constexpr tdir_t kMaxPages = 65535;
+// Strips larger than this are read row by row: a strip buffer stays small beside the page.
+constexpr uint64_t kMaxStripBuffer = uint64_t{4} << 20;
 
 // Collects libtiff's errors for one open file; libtiff calls it on the caller's thread.
 struct TiffErrors {
@@ -210,7 +213,7 @@ Status checkReadable(TIFF* tif, const PageLayout& page) {
 }
 
 // Reads rows until the data ends; a file cut short keeps the rows that arrived.
-Status readRows(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bitmap& image) {
+Status readScanlines(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bitmap& image) {
     const bool widened = layout.rows == TiffLayout::Rows::Widened;
     std::vector<BYTE> scratch(widened ? static_cast<std::size_t>(TIFFScanlineSize64(tif)) : 0);
     for (uint32_t y = 0; y < page.height; ++y) {
@@ -218,10 +221,52 @@ Status readRows(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bit
         BYTE* buffer = widened ? scratch.data() : target;
         if (TIFFReadScanline(tif, buffer, y, 0) < 0)
             return y == 0 ? GenericError : Ok;
-        if (layout.unpack)
-            layout.unpack(buffer, page.width, target);
+        layout.unpack(buffer, page.width, target);
     }
     return Ok;
+}
+
+uint32_t rowsPerStrip(TIFF* tif, const PageLayout& page) {
+    uint32_t rows = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+    return std::min(rows, page.height);
+}
+
+// Whether every strip is stored uncompressed and holds exactly its rows: then a strip read whole is
+// what its rows read one by one would give, a strip cut short fails at its first row either way,
+// and libtiff reads it straight into our buffer instead of copying each row out of its own.
+bool readsWholeStrips(TIFF* tif, const PageLayout& page) {
+    const uint32_t rows = rowsPerStrip(tif, page);
+    if (page.compression != COMPRESSION_NONE || rows == 0 || TIFFStripSize64(tif) > kMaxStripBuffer)
+        return false;
+    tstrip_t strip = 0;
+    for (uint32_t y = 0; y < page.height; y += std::min(rows, page.height - y), ++strip)
+        if (TIFFGetStrileByteCount(tif, strip) != TIFFVStripSize64(tif, std::min(rows, page.height - y)))
+            return false;
+    return true;
+}
+
+// Reads whole strips into one buffer and unpacks their rows; a file cut short keeps the strips that
+// arrived, as reading row by row would.
+Status readStrips(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bitmap& image) {
+    const uint32_t rows = rowsPerStrip(tif, page);
+    const tmsize_t scanline = TIFFScanlineSize(tif);
+    std::vector<BYTE> strip(static_cast<std::size_t>(TIFFStripSize(tif)));
+    tstrip_t index = 0;
+    for (uint32_t y = 0; y < page.height; ++index) {
+        const uint32_t count = std::min(rows, page.height - y);
+        if (TIFFReadEncodedStrip(tif, index, strip.data(), static_cast<tmsize_t>(strip.size())) !=
+            scanline * count)
+            return y == 0 ? GenericError : Ok;
+        for (uint32_t row = 0; row < count; ++row, ++y)
+            layout.unpack(&strip[static_cast<std::size_t>(scanline) * row], page.width, image.row(y));
+    }
+    return Ok;
+}
+
+Status readRows(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bitmap& image) {
+    return readsWholeStrips(tif, page) ? readStrips(tif, page, layout, image)
+                                       : readScanlines(tif, page, layout, image);
 }
 
 Status readRgba(TIFF* tif, const PageLayout& page, Bitmap& image) {

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <optional>
-#include <utility>
 
 namespace orl::gdiplus {
 
@@ -32,10 +31,31 @@ void narrow16(const BYTE* source, std::uint32_t width, BYTE* target) {
     }
 }
 
-// The file stores red first, the bitmap blue first.
-void swapRedBlue(const BYTE*, std::uint32_t width, BYTE* target) {
-    for (std::uint32_t i = 0; i < width; ++i)
-        std::swap(target[3 * i], target[3 * i + 2]);
+void copyBits(const BYTE* source, std::uint32_t width, BYTE* target) {
+    if (source != target)
+        std::memcpy(target, source, (std::size_t{width} + 7) / 8);
+}
+
+void copyBytes(const BYTE* source, std::uint32_t width, BYTE* target) {
+    if (source != target)
+        std::memcpy(target, source, width);
+}
+
+// The file stores red first, the bitmap blue first. Every pixel of a colour page passes here: where
+// the processor has AVX2, the compiler's vector form of the loop (taken when the rows do not
+// overlap) keeps up with memory.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void bgrFromRgb(const BYTE* source, std::uint32_t width, BYTE* target) {
+    for (std::size_t i = 0; i < width; ++i) {
+        const BYTE red = source[3 * i];
+        const BYTE green = source[3 * i + 1];
+        const BYTE blue = source[3 * i + 2];
+        target[3 * i] = blue;
+        target[3 * i + 1] = green;
+        target[3 * i + 2] = red;
+    }
 }
 
 using Colour = TiffLayout::Colour;
@@ -43,16 +63,16 @@ using Rows = TiffLayout::Rows;
 constexpr std::uint16_t kNoAlpha = EXTRASAMPLE_UNSPECIFIED;
 
 constexpr TiffLayout kLayouts[] = {
-    {Colour::Grey, 1, 1, kNoAlpha, PixelFormat1bppIndexed, Rows::Stored, nullptr, true},
+    {Colour::Grey, 1, 1, kNoAlpha, PixelFormat1bppIndexed, Rows::Stored, copyBits, true},
     {Colour::Grey, 1, 2, kNoAlpha, PixelFormat8bppIndexed, Rows::Widened, widen2, false},
     {Colour::Grey, 1, 4, kNoAlpha, PixelFormat8bppIndexed, Rows::Widened, widen4, false},
-    {Colour::Grey, 1, 8, kNoAlpha, PixelFormat8bppIndexed, Rows::Stored, nullptr, true},
+    {Colour::Grey, 1, 8, kNoAlpha, PixelFormat8bppIndexed, Rows::Stored, copyBytes, true},
     {Colour::Grey, 1, 16, kNoAlpha, PixelFormat8bppIndexed, Rows::Widened, narrow16, false},
-    {Colour::Palette, 1, 1, kNoAlpha, PixelFormat1bppIndexed, Rows::Stored, nullptr, true},
+    {Colour::Palette, 1, 1, kNoAlpha, PixelFormat1bppIndexed, Rows::Stored, copyBits, true},
     {Colour::Palette, 1, 2, kNoAlpha, PixelFormat8bppIndexed, Rows::Widened, widen2, false},
     {Colour::Palette, 1, 4, kNoAlpha, PixelFormat8bppIndexed, Rows::Widened, widen4, false},
-    {Colour::Palette, 1, 8, kNoAlpha, PixelFormat8bppIndexed, Rows::Stored, nullptr, true},
-    {Colour::Rgb, 3, 8, kNoAlpha, PixelFormat24bppRGB, Rows::Stored, swapRedBlue, true},
+    {Colour::Palette, 1, 8, kNoAlpha, PixelFormat8bppIndexed, Rows::Stored, copyBytes, true},
+    {Colour::Rgb, 3, 8, kNoAlpha, PixelFormat24bppRGB, Rows::Stored, bgrFromRgb, true},
     {Colour::Rgb, 4, 8, EXTRASAMPLE_UNASSALPHA, PixelFormat32bppARGB, Rows::Written, nullptr, true},
     {Colour::Rgb, 4, 8, EXTRASAMPLE_ASSOCALPHA, PixelFormat32bppPARGB, Rows::Written, nullptr, true},
 };

@@ -13,10 +13,11 @@ namespace orl::gdiplus {
 struct TiffLayout {
     enum class Colour { Grey, Palette, Rgb };
     enum class Rows {
-        Stored,  // read straight into the bitmap's row, then `unpack` in place when given
-        Widened, // read into a scratch row that `unpack` widens into the bitmap's row
+        Stored,  // the file's row bytes are the bitmap's, in `unpack`'s order
+        Widened, // `unpack` widens the file's row into the bitmap's row
         Written, // only written; such files are read through libtiff's RGBA reader
     };
+    // A file row into a bitmap row. A stored layout's may run in place (source == target).
     using RowUnpack = void (*)(const BYTE* source, std::uint32_t width, BYTE* target);
 
     Colour colour;

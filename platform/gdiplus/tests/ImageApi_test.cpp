@@ -124,6 +124,37 @@ TEST_F(GdiPlusTest, MemoryBitmapUsesTheCallersBufferInPlace) {
     EXPECT_EQ(dpi, 96);
 }
 
+// A lock into the caller's rows: the area's pixels in the asked format, converted where needed;
+// writing back from them is not offered.
+TEST_F(GdiPlusTest, LockIntoTheCallersBufferFillsItsRows) {
+    std::vector<BYTE> pixels{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0};
+    const ImagePtr image = bitmapFromPixels(3, 2, PixelFormat24bppRGB, pixels, 12);
+    std::vector<BYTE> buffer(2 * 10, 0xEE);
+    BitmapData data{};
+    data.Scan0 = buffer.data();
+    data.Stride = 10;
+    const Rect lastTwo{1, 0, 2, 2};
+    const UINT read = ImageLockModeRead | ImageLockModeUserInputBuf;
+    ASSERT_EQ(GdipBitmapLockBits(asBitmap(image), &lastTwo, read, PixelFormat32bppARGB, &data), Ok);
+    EXPECT_EQ(data.Scan0, buffer.data());
+    EXPECT_EQ(data.Width, 2u);
+    EXPECT_EQ(GdipBitmapLockBits(asBitmap(image), &lastTwo, read, PixelFormat32bppARGB, &data), WrongState);
+    ASSERT_EQ(GdipBitmapUnlockBits(asBitmap(image), &data), Ok);
+    EXPECT_EQ(buffer, (std::vector<BYTE>{4,  5,  6,  255, 7,  8,  9,  255, 0xEE, 0xEE,
+                                         13, 14, 15, 255, 16, 17, 18, 255, 0xEE, 0xEE}));
+
+    data.Stride = 7; // shorter than two 32-bit pixels
+    EXPECT_EQ(GdipBitmapLockBits(asBitmap(image), &lastTwo, read, PixelFormat32bppARGB, &data),
+              InvalidParameter);
+    data.Stride = 10;
+    EXPECT_EQ(
+        GdipBitmapLockBits(asBitmap(image), &lastTwo, read | ImageLockModeWrite, PixelFormat32bppARGB, &data),
+        NotImplemented);
+    data.Scan0 = nullptr;
+    EXPECT_EQ(GdipBitmapLockBits(asBitmap(image), &lastTwo, read, PixelFormat32bppARGB, &data),
+              InvalidParameter);
+}
+
 TEST_F(GdiPlusTest, MemoryBitmapRefusesStridesTooShortForItsRows) {
     std::vector<BYTE> pixels(64, 0);
     GpBitmap* bitmap = nullptr;
