@@ -36,7 +36,7 @@ Status Bitmap::create(UINT width, UINT height, PixelFormat format, std::unique_p
     const Status status = deferred(width, height, format, nullptr, out);
     if (status != Ok)
         return status;
-    const Status allocated = out->allocatePixels();
+    const Status allocated = out->allocatePixels(true);
     if (allocated != Ok)
         out.reset();
     return allocated;
@@ -66,9 +66,9 @@ Status Bitmap::deferred(UINT width, UINT height, PixelFormat format,
     return Ok;
 }
 
-Status Bitmap::allocatePixels() {
+Status Bitmap::allocatePixels(bool zeroed) {
     const std::size_t bytes = static_cast<std::size_t>(stride_) * height_;
-    ownedPixels_.reset(new (std::nothrow) BYTE[bytes]());
+    ownedPixels_.reset(zeroed ? new (std::nothrow) BYTE[bytes]() : new (std::nothrow) BYTE[bytes]);
     if (!ownedPixels_)
         return OutOfMemory;
     scan0_ = ownedPixels_.get();
@@ -96,7 +96,7 @@ Status Bitmap::ensureDecoded() {
         return Ok;
     if (!decoder_)
         return GenericError;
-    Status status = allocatePixels();
+    Status status = allocatePixels(!decoder_->writesEveryByte());
     if (status == Ok)
         status = decoder_->decodeInto(*this);
     if (status != Ok) {
@@ -181,7 +181,8 @@ Status Bitmap::finishLock(const Rect& area, PixelFormat format, BitmapData& data
 
 // The caller's rows receive the area's pixels. A whole image not decoded yet, asked for in its own
 // format and row length, is decoded straight into them instead of into pixels of its own first:
-// zeroed first, the rows end up exactly as a decode and a copy would leave them.
+// zeroed first where the decoder needs it, the rows end up exactly as a decode and a copy would
+// leave them.
 Status Bitmap::fillCallerBuffer(const Rect& area, PixelFormat format, const BitmapData& data) {
     const std::size_t rowBytes =
         (std::size_t{static_cast<UINT>(area.Width)} * GetPixelFormatSize(format) + 7) / 8;
@@ -190,7 +191,8 @@ Status Bitmap::fillCallerBuffer(const Rect& area, PixelFormat format, const Bitm
     auto* scan0 = static_cast<BYTE*>(data.Scan0);
     const bool whole = area.Width == static_cast<INT>(width_) && area.Height == static_cast<INT>(height_);
     if (!isDecoded() && decoder_ && whole && format == format_ && data.Stride == stride_) {
-        std::memset(scan0, 0, static_cast<std::size_t>(stride_) * height_);
+        if (!decoder_->writesEveryByte())
+            std::memset(scan0, 0, static_cast<std::size_t>(stride_) * height_);
         Bitmap target(width_, height_, format_, stride_);
         target.scan0_ = scan0;
         return decoder_->decodeInto(target);

@@ -61,7 +61,8 @@ public:
 
 private:
     Bitmap(UINT width, UINT height, Gdiplus::PixelFormat format, INT stride);
-    Gdiplus::Status allocatePixels();
+    // Zeroed unless the decoder that fills them writes every byte.
+    Gdiplus::Status allocatePixels(bool zeroed);
     Gdiplus::Status lockConverted(const Gdiplus::Rect& rect, Gdiplus::PixelFormat format,
                                   Gdiplus::BitmapData& data);
     Gdiplus::Status fillCallerBuffer(const Gdiplus::Rect& area, Gdiplus::PixelFormat format,

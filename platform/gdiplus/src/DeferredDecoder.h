@@ -15,8 +15,12 @@ class DeferredDecoder {
 public:
     virtual ~DeferredDecoder() = default;
 
-    // Fills the pixels of `target`, already allocated with the header's size and format.
+    // Fills the pixels of `target`, already allocated with the header's size and format, and zeroed
+    // unless the decoder writes every byte of its rows itself.
     virtual Gdiplus::Status decodeInto(Bitmap& target) const = 0;
+    // Whether a successful `decodeInto` writes every byte of the target's rows, padding and rows the
+    // file does not hold included, so that the target need not be zeroed first.
+    virtual bool writesEveryByte() const { return false; }
     // A decoded image at least `minWidth` x `minHeight` (unless the image is smaller), as small as
     // the codec can make it cheaply; NotImplemented from codecs that only decode the full image.
     virtual Gdiplus::Status decodeReduced(UINT, UINT, std::unique_ptr<Bitmap>&) const {

@@ -212,18 +212,26 @@ Status checkReadable(TIFF* tif, const PageLayout& page) {
     return TIFFRGBAImageOK(tif, message) ? Ok : UnknownImageFormat;
 }
 
-// Reads rows until the data ends; a file cut short keeps the rows that arrived.
-Status readScanlines(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bitmap& image) {
+// How far a reader got: its status, and how many rows from the top it wrote.
+struct RowsRead {
+    Status status;
+    uint32_t rows;
+};
+
+// Reads rows until the data ends; a file cut short keeps the rows that arrived. Each row is blank
+// before libtiff reads it, so a row it fails in keeps what it wrote and nothing else.
+RowsRead readScanlines(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bitmap& image) {
     const bool widened = layout.rows == TiffLayout::Rows::Widened;
     std::vector<BYTE> scratch(widened ? static_cast<std::size_t>(TIFFScanlineSize64(tif)) : 0);
     for (uint32_t y = 0; y < page.height; ++y) {
         BYTE* target = image.row(y);
+        std::memset(target, 0, static_cast<std::size_t>(image.stride()));
         BYTE* buffer = widened ? scratch.data() : target;
         if (TIFFReadScanline(tif, buffer, y, 0) < 0)
-            return y == 0 ? GenericError : Ok;
+            return {y == 0 ? GenericError : Ok, y + 1};
         layout.unpack(buffer, page.width, target);
     }
-    return Ok;
+    return {Ok, page.height};
 }
 
 uint32_t rowsPerStrip(TIFF* tif, const PageLayout& page) {
@@ -248,7 +256,7 @@ bool readsWholeStrips(TIFF* tif, const PageLayout& page) {
 
 // Reads whole strips into one buffer and unpacks their rows; a file cut short keeps the strips that
 // arrived, as reading row by row would.
-Status readStrips(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bitmap& image) {
+RowsRead readStrips(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bitmap& image) {
     const uint32_t rows = rowsPerStrip(tif, page);
     const tmsize_t scanline = TIFFScanlineSize(tif);
     std::vector<BYTE> strip(static_cast<std::size_t>(TIFFStripSize(tif)));
@@ -257,22 +265,22 @@ Status readStrips(TIFF* tif, const PageLayout& page, const TiffLayout& layout, B
         const uint32_t count = std::min(rows, page.height - y);
         if (TIFFReadEncodedStrip(tif, index, strip.data(), static_cast<tmsize_t>(strip.size())) !=
             scanline * count)
-            return y == 0 ? GenericError : Ok;
+            return {y == 0 ? GenericError : Ok, y};
         for (uint32_t row = 0; row < count; ++row, ++y)
             layout.unpack(&strip[static_cast<std::size_t>(scanline) * row], page.width, image.row(y));
     }
-    return Ok;
+    return {Ok, page.height};
 }
 
-Status readRows(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bitmap& image) {
+RowsRead readRows(TIFF* tif, const PageLayout& page, const TiffLayout& layout, Bitmap& image) {
     return readsWholeStrips(tif, page) ? readStrips(tif, page, layout, image)
                                        : readScanlines(tif, page, layout, image);
 }
 
-Status readRgba(TIFF* tif, const PageLayout& page, Bitmap& image) {
+RowsRead readRgba(TIFF* tif, const PageLayout& page, Bitmap& image) {
     std::vector<uint32_t> raster(std::size_t{page.width} * page.height);
     if (!TIFFReadRGBAImageOriented(tif, page.width, page.height, raster.data(), ORIENTATION_TOPLEFT, 0))
-        return GenericError;
+        return {GenericError, 0};
     // libtiff hands back premultiplied red, green, blue, alpha packed into 32 bits.
     const PixelConverter unpremultiplied(PixelFormat32bppPARGB, {});
     std::vector<BYTE> bgra(std::size_t{page.width} * 4);
@@ -286,7 +294,17 @@ Status readRgba(TIFF* tif, const PageLayout& page, Bitmap& image) {
         }
         unpremultiplied.convert(bgra.data(), 0, page.width, image.format(), image.row(y));
     }
-    return Ok;
+    return {Ok, page.height};
+}
+
+// Blanks what the reader did not write: each written row past its pixels, and the rows below.
+void blankTheRest(Bitmap& image, uint32_t rowsWritten) {
+    const std::size_t stride = static_cast<std::size_t>(image.stride());
+    const std::size_t pixelBytes = (std::size_t{image.width()} * GetPixelFormatSize(image.format()) + 7) / 8;
+    for (uint32_t y = 0; y < rowsWritten; ++y)
+        std::memset(image.row(y) + pixelBytes, 0, stride - pixelBytes);
+    for (uint32_t y = rowsWritten; y < image.height(); ++y)
+        std::memset(image.row(y), 0, stride);
 }
 
 class TiffDeferredDecoder final : public DeferredDecoder {
@@ -302,8 +320,14 @@ public:
         if (!tif || !(PageLayout::read(tif.get()) == page_) || checkReadable(tif.get(), page_) != Ok)
             return GenericError;
         const TiffLayout* layout = page_.rowLayout();
-        return layout ? readRows(tif.get(), page_, *layout, target) : readRgba(tif.get(), page_, target);
+        const RowsRead read =
+            layout ? readRows(tif.get(), page_, *layout, target) : readRgba(tif.get(), page_, target);
+        if (read.status == Ok)
+            blankTheRest(target, read.rows);
+        return read.status;
     }
+
+    bool writesEveryByte() const override { return true; }
 
 private:
     std::shared_ptr<const FileSource> file_;
