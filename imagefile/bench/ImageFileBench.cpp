@@ -227,9 +227,10 @@ void BareLibtiffStrips(benchmark::State& state) {
 }
 
 void LoadScannedTiff(benchmark::State& state) {
+    const std::u16string& file = GeneratedPages().scannedTiff;
     CRasterPage page;
     for (auto _ : state)
-        if (page.LoadFromFile(GeneratedPages().scannedTiff.c_str()) != 0)
+        if (page.LoadFromFile(file.c_str()) != 0)
             state.SkipWithError("the record could not load the page");
 }
 
