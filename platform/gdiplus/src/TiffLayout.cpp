@@ -42,9 +42,10 @@ void copyBytes(const BYTE* source, std::uint32_t width, BYTE* target) {
 }
 
 // The file stores red first, the bitmap blue first. Every pixel of a colour page passes here: where
-// the processor has AVX2, the compiler's vector form of the loop (taken when the rows do not
-// overlap) keeps up with memory.
-#if defined(__x86_64__)
+// the processor has AVX2, GCC's vector form of the loop (taken when the rows do not overlap) keeps
+// up with memory. Not with clang: its instrumented fuzzing build would run the clones' resolver
+// before the sanitizer's runtime is up.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void bgrFromRgb(const BYTE* source, std::uint32_t width, BYTE* target) {
