@@ -41,14 +41,8 @@ void copyBytes(const BYTE* source, std::uint32_t width, BYTE* target) {
         std::memcpy(target, source, width);
 }
 
-// The file stores red first, the bitmap blue first. Every pixel of a colour page passes here: where
-// the processor has AVX2, GCC's vector form of the loop (taken when the rows do not overlap) keeps
-// up with memory. Not with clang: its instrumented fuzzing build would run the clones' resolver
-// before the sanitizer's runtime is up.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void bgrFromRgb(const BYTE* source, std::uint32_t width, BYTE* target) {
+// The file stores red first, the bitmap blue first.
+[[gnu::always_inline]] inline void swapRedBlue(const BYTE* source, std::uint32_t width, BYTE* target) {
     for (std::size_t i = 0; i < width; ++i) {
         const BYTE red = source[3 * i];
         const BYTE green = source[3 * i + 1];
@@ -57,6 +51,26 @@ void bgrFromRgb(const BYTE* source, std::uint32_t width, BYTE* target) {
         target[3 * i + 1] = green;
         target[3 * i + 2] = red;
     }
+}
+
+#if defined(__x86_64__)
+// Every pixel of a colour page passes here: built for AVX2, the compiler's vector form of the loop
+// (taken when the rows do not overlap) keeps up with memory. Chosen at run time rather than by an
+// indirect function, whose resolver the sanitizer builds would run before their runtime is up.
+[[gnu::target("avx2")]] void bgrFromRgbAvx2(const BYTE* source, std::uint32_t width, BYTE* target) {
+    swapRedBlue(source, width, target);
+}
+#endif
+
+void bgrFromRgb(const BYTE* source, std::uint32_t width, BYTE* target) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        bgrFromRgbAvx2(source, width, target);
+        return;
+    }
+#endif
+    swapRedBlue(source, width, target);
 }
 
 using Colour = TiffLayout::Colour;
