@@ -46,10 +46,11 @@ QImage toImage(const SANE_Parameters& p, const std::vector<SANE_Byte>& data) {
 
 } // namespace
 
-QImage scanPreview(SaneDevice& device) {
+QImage scanPreview(SaneDevice& device, const std::atomic<bool>& cancelRequested) {
     SANE_Parameters p{};
     std::vector<SANE_Byte> data;
-    const bool read = device.start() == SANE_STATUS_GOOD && device.parameters(p) == SANE_STATUS_GOOD &&
+    const bool started = PageScanner(device, cancelRequested).start() == PageOutcome::Written;
+    const bool read = started && device.parameters(p) == SANE_STATUS_GOOD &&
                       frameGeometryValid(p) && (p.format == SANE_FRAME_GRAY || p.format == SANE_FRAME_RGB) &&
                       readAll(device, data);
     device.cancel();

@@ -74,12 +74,6 @@ void selectData(QComboBox* box, const QVariant& value) {
         box->setCurrentIndex(i);
 }
 
-// The options the dialog shows in its own terms at the top.
-std::set<std::string> commonOptionNames() {
-    return {SANE_NAME_SCAN_MODE, SANE_NAME_SCAN_RESOLUTION, SANE_NAME_SCAN_SOURCE, SANE_NAME_SCAN_TL_X,
-            SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X,       SANE_NAME_SCAN_BR_Y};
-}
-
 // Opens the device off this thread (a search or another opening may hold SANE for seconds) while the
 // user interface keeps answering; nothing when it cannot be opened or the operator gives up.
 std::unique_ptr<SaneDevice> openDevice(const ScanSettings& settings) {
@@ -126,7 +120,7 @@ SettingsDialog::SettingsDialog(SaneDevice& device, QWidget* parent)
       m_source(new QComboBox(this)), m_pageSize(new QComboBox(this)), m_pageInfo(new QLabel(this)),
       m_preview(new PreviewArea(this)), m_previewButton(new QPushButton(tr("Pre&view"), this)),
       m_moreOptions(new QCheckBox(tr("&More options"), this)),
-      m_panel(new OptionPanel(device, commonOptionNames(), this)) {
+      m_panel(new OptionPanel(device, StoredOptions::commonSettings(), this)) {
     setWindowTitle(tr("Scan settings \u2014 %1").arg(QString::fromStdString(device.name())));
     auto* top = new QHBoxLayout;
     m_commonBox = buildCommon();
@@ -237,7 +231,11 @@ QWidget* SettingsDialog::buildPreview() {
     column->addWidget(m_previewButton);
     connect(m_previewButton, &QPushButton::clicked, this, &SettingsDialog::startPreview);
     connect(m_preview, &PreviewArea::areaDragged, this,
-            [this](const ScanArea& area) { applyCommon(only(&ScanSettings::area, area)); });
+            [this](const ScanArea& area) {
+                // The device is the preview's while it scans; the drawn area is put back after.
+                if (!m_previewThread)
+                    applyCommon(only(&ScanSettings::area, area));
+            });
     return box;
 }
 
@@ -440,7 +438,8 @@ void SettingsDialog::startPreview() {
     }
     m_device.setBool(SANE_NAME_PREVIEW, true);
     setPreviewRunning(true);
-    m_previewThread = QThread::create([this] { m_previewImage = scanPreview(m_device); });
+    m_previewCancelled = false;
+    m_previewThread = QThread::create([this] { m_previewImage = scanPreview(m_device, m_previewCancelled); });
     connect(m_previewThread, &QThread::finished, this, &SettingsDialog::finishPreview);
     m_previewThread->start();
 }
@@ -448,7 +447,8 @@ void SettingsDialog::startPreview() {
 void SettingsDialog::stopPreview() {
     if (!m_previewThread)
         return;
-    m_device.cancel();
+    m_previewCancelled = true;
+    m_device.cancelFromAnyThread();
     m_previewThread->wait();
     finishPreview();
 }

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QImage>
 
+#include <atomic>
 #include <memory>
 
 class QCheckBox;
@@ -83,6 +84,7 @@ private:
     QCheckBox* m_moreOptions;
     OptionPanel* m_panel;
     QThread* m_previewThread = nullptr;
+    std::atomic<bool> m_previewCancelled{false};
     std::unique_ptr<OptionSnapshot> m_beforePreview;
     QWidget* m_commonBox = nullptr;
     QPushButton* m_ok = nullptr;
