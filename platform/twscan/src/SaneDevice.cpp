@@ -7,8 +7,6 @@
 
 namespace twscan {
 
-namespace {
-
 double wordToNumber(SANE_Value_Type type, SANE_Word w) {
     return type == SANE_TYPE_FIXED ? SANE_UNFIX(w) : static_cast<double>(w);
 }
@@ -16,8 +14,6 @@ double wordToNumber(SANE_Value_Type type, SANE_Word w) {
 SANE_Word numberToWord(SANE_Value_Type type, double value) {
     return type == SANE_TYPE_FIXED ? SANE_FIX(value) : static_cast<SANE_Word>(std::lround(value));
 }
-
-} // namespace
 
 bool SaneOption::numeric() const {
     const auto t = descriptor->type;

@@ -14,6 +14,10 @@
 
 namespace twscan {
 
+// A numeric option's word as a number and back: fixed point for SANE_TYPE_FIXED, else an integer.
+double wordToNumber(SANE_Value_Type type, SANE_Word w);
+SANE_Word numberToWord(SANE_Value_Type type, double value);
+
 struct SaneOption {
     SANE_Int index;
     const SANE_Option_Descriptor* descriptor;

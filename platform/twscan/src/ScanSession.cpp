@@ -240,7 +240,7 @@ void ScanSession::readAheadAfter(const std::string& pagePath) {
     if (m_cancelRequested)
         return;
     // Made in this page's folder, where the next one is expected; an unwritable folder costs no paper.
-    auto writer = TiffPageWriter::create(pageNameAfter(pagePath).value_or(pagePath));
+    auto writer = TiffPageWriter::create(pagePath);
     if (writer)
         m_readAhead = std::make_unique<PageReadAhead>(*m_device, m_cancelRequested, m_format, std::move(writer));
 }

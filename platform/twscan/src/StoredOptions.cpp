@@ -87,13 +87,12 @@ std::optional<std::string> listEntry(const SaneOption& option, const std::string
 
 } // namespace
 
-bool StoredOptions::isCommonSetting(const std::string& name) {
-    for (const char* common :
-         {SANE_NAME_SCAN_MODE, SANE_NAME_SCAN_RESOLUTION, SANE_NAME_SCAN_SOURCE, SANE_NAME_SCAN_TL_X,
-          SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X, SANE_NAME_SCAN_BR_Y})
-        if (name == common)
-            return true;
-    return false;
+const std::set<std::string>& StoredOptions::commonSettings() {
+    static const std::set<std::string> names{SANE_NAME_SCAN_MODE, SANE_NAME_SCAN_RESOLUTION,
+                                             SANE_NAME_SCAN_SOURCE, SANE_NAME_SCAN_TL_X,
+                                             SANE_NAME_SCAN_TL_Y,  SANE_NAME_SCAN_BR_X,
+                                             SANE_NAME_SCAN_BR_Y};
+    return names;
 }
 
 bool StoredOptions::setFromText(SaneDevice& device, const std::string& name, const std::string& text) {

@@ -33,17 +33,8 @@ NumberControl::NumberControl(SaneDevice& device, SANE_Int index, QWidget* parent
             [this] { write(m_spin->minimum() + m_slider->value() * m_step); });
 }
 
-double NumberControl::toNumber(SANE_Word word) const {
-    return descriptor().type == SANE_TYPE_FIXED ? SANE_UNFIX(word) : word;
-}
-
-SANE_Word NumberControl::toWord(double number) const {
-    return descriptor().type == SANE_TYPE_FIXED ? SANE_FIX(number)
-                                                : static_cast<SANE_Word>(std::lround(number));
-}
-
 void NumberControl::write(double number) {
-    SANE_Word word = toWord(number);
+    SANE_Word word = numberToWord(descriptor().type, number);
     writeValue(&word);
 }
 
@@ -56,9 +47,9 @@ void NumberControl::showRange(const SANE_Option_Descriptor& d) {
         return;
     }
     const SANE_Range& r = *d.constraint.range;
-    const double min = toNumber(r.min);
-    const double max = toNumber(r.max);
-    const double quant = r.quant > 0 ? toNumber(r.quant) : 0;
+    const double min = wordToNumber(descriptor().type, r.min);
+    const double max = wordToNumber(descriptor().type, r.max);
+    const double quant = r.quant > 0 ? wordToNumber(descriptor().type, r.quant) : 0;
     m_spin->setRange(min, max);
     m_spin->setSingleStep(quant > 0 ? quant : 1);
     const double span = max - min;
@@ -76,7 +67,7 @@ void NumberControl::showValue(const SANE_Option_Descriptor& d) {
     SANE_Word word = 0;
     if (!readValue(&word))
         return;
-    m_spin->setValue(toNumber(word));
+    m_spin->setValue(wordToNumber(descriptor().type, word));
     if (m_step > 0)
         m_slider->setValue(static_cast<int>(std::lround((m_spin->value() - m_spin->minimum()) / m_step)));
 }

@@ -19,8 +19,6 @@ protected:
     void setEditable(bool editable) override;
 
 private:
-    double toNumber(SANE_Word word) const;
-    SANE_Word toWord(double number) const;
     void write(double number);
     void showRange(const SANE_Option_Descriptor& d);
 
