@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orl {
 
@@ -144,6 +145,8 @@ bool DurableFile::OpenNamed(unsigned mode) {
 }
 
 bool DurableFile::Write(std::string_view bytes) {
+    // Bytes written after a flush (a Create that found its name taken) need a flush of their own.
+    m_flushed = false;
     while (!bytes.empty()) {
         const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
@@ -156,6 +159,20 @@ bool DurableFile::Write(std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+bool DurableFile::WriteAllOf(int fd) {
+    std::vector<char> buffer(1 << 20);
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!Write(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            return false;
+        offset += got;
+    }
 }
 
 bool DurableFile::SetMode(unsigned mode) {

@@ -32,21 +32,6 @@ private:
     int m_fd;
 };
 
-bool copyContent(int from, orl::DurableFile& to) {
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        if (!to.Write(std::string_view(buffer, static_cast<size_t>(got))))
-            return false;
-    }
-}
-
 } // namespace
 
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
@@ -70,7 +55,7 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
         return FALSE;
     }
     orl::DurableFile copy;
-    if (!copy.Open(target, info.st_mode & 07777) || !copyContent(source.get(), copy) ||
+    if (!copy.Open(target, info.st_mode & 07777) || !copy.WriteAllOf(source.get()) ||
         !copy.PutInPlace(bFailIfExists ? orl::PutMode::Create : orl::PutMode::Replace)) {
         if (errno == EEXIST) {
             SetLastError(ERROR_FILE_EXISTS);

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <string_view>
-#include <vector>
 #include <unistd.h>
 
 namespace twscan {
@@ -19,21 +17,6 @@ namespace fs = std::filesystem;
 
 // Uncompressed strips of about this size keep the number of write calls low.
 constexpr std::uint32_t kStripBytes = 256 * 1024;
-
-// The whole file behind `from` appended to `to`.
-bool copyFile(int from, orl::DurableFile& to) {
-    std::vector<char> buffer(1 << 20);
-    for (off_t offset = 0;;) {
-        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return got == 0;
-        if (!to.Write(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
-            return false;
-        offset += got;
-    }
-}
 
 class BusyTimer {
 public:
@@ -160,7 +143,7 @@ std::optional<std::string> TiffPageWriter::commit(const std::string& pagePath, s
         return putInPlace(m_file, pagePath, nameLimit);
     // A page read ahead while the operator chose another folder goes where it was asked for.
     orl::DurableFile moved;
-    if (!moved.Open(pagePath) || !copyFile(m_file.Descriptor(), moved))
+    if (!moved.Open(pagePath) || !moved.WriteAllOf(m_file.Descriptor()))
         return std::nullopt;
     return putInPlace(moved, pagePath, nameLimit);
 }

@@ -31,6 +31,8 @@ public:
     // The temporary's descriptor, for writers that take one; -1 before Open and after PutInPlace.
     int Descriptor() const { return m_fd; }
     bool Write(std::string_view bytes);
+    // Every byte of the file open as `fd`, from its start whatever the descriptor's offset.
+    bool WriteAllOf(int fd);
     // Exactly this mode, not masked (a replacement keeps the mode of the file it replaces).
     bool SetMode(unsigned mode);
     // Flushes the file and puts it under `name`, in the target's folder. Create with a taken name
