@@ -42,18 +42,28 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
         label->setText(text.ToQString());
         label->show();
         m_panes.push_back(pane);
-        ApplyPane(pane);
+        StylePane(pane);
     }
+    // Also when there are no panes now: the row must not keep the labels deleted above.
+    HandPanesToRow();
     return result;
 }
 
 void CStatusBar::ApplyPane(const Pane& pane) {
+    StylePane(pane);
+    HandPanesToRow();
+}
+
+void CStatusBar::StylePane(const Pane& pane) {
     auto* label = static_cast<QLabel*>(pane.label);
     if (pane.nStyle & SBPS_NOBORDERS)
         label->setFrameStyle(QFrame::NoFrame);
     else
         label->setFrameStyle(QFrame::Panel | ((pane.nStyle & SBPS_POPOUT) ? QFrame::Raised : QFrame::Sunken));
     label->setEnabled(!(pane.nStyle & SBPS_DISABLED));
+}
+
+void CStatusBar::HandPanesToRow() {
     std::vector<OrlStatusPaneRow::Slot> row;
     for (const Pane& each : m_panes)
         row.push_back({each.label, each.cxWidth, (each.nStyle & SBPS_STRETCH) != 0});

@@ -49,6 +49,8 @@ private:
     };
 
     void ApplyPane(const Pane& pane);
+    void StylePane(const Pane& pane);
+    void HandPanesToRow();
     const Pane* PaneAt(int nIndex) const;
 
     std::vector<Pane> m_panes;
