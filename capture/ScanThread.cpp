@@ -21,6 +21,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 int g_nPageNumber = 0;
 
@@ -238,11 +239,12 @@ void CScanWorker::Stop() {
 }
 
 void CScanWorker::Join() {
-    if (!m_hThread)
+    // Taken first: the wait runs the window's events, and one of them (a second quit) may join too.
+    const HANDLE thread = std::exchange(m_hThread, nullptr);
+    if (!thread)
         return;
-    WaitForSingleObject(m_hThread, INFINITE);
-    CloseHandle(m_hThread);
-    m_hThread = nullptr;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
 }
 
 BOOL ScanThreadRunning() {
