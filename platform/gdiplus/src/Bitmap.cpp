@@ -3,6 +3,7 @@
 #include "ImageLimits.h"
 #include "PixelConverter.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -89,6 +90,16 @@ void Bitmap::setResolution(REAL x, REAL y) {
 void Bitmap::setFrames(const GUID& dimension, UINT count) {
     frameDimension_ = dimension;
     frameCount_ = count;
+}
+
+void Bitmap::blankUnwritten(UINT rowsWritten) {
+    const std::size_t stride =
+        static_cast<std::size_t>(stride_ < 0 ? -static_cast<std::int64_t>(stride_) : stride_);
+    const std::size_t pixelBytes = (std::size_t{width_} * GetPixelFormatSize(format_) + 7) / 8;
+    for (UINT y = 0; y < rowsWritten; ++y)
+        std::memset(row(y) + pixelBytes, 0, stride - pixelBytes);
+    for (UINT y = rowsWritten; y < height_; ++y)
+        std::memset(row(y), 0, stride);
 }
 
 Status Bitmap::ensureDecoded() {

@@ -49,6 +49,10 @@ public:
     UINT frameCount() const { return frameCount_; }
     void setFrames(const GUID& dimension, UINT count);
 
+    // Blanks what a decoder did not write: each of the first `rowsWritten` rows past its pixels, and
+    // the rows below them. A decoder that writes every byte calls it when it is done.
+    void blankUnwritten(UINT rowsWritten);
+
     bool isDecoded() const { return scan0_ != nullptr; }
     const DeferredDecoder* deferredDecoder() const { return decoder_.get(); }
     Gdiplus::Status ensureDecoded();

@@ -79,6 +79,7 @@ Status readPixels(JpegDecompressor& decoder, Bitmap& target) {
     if (!cmyk.empty())
         for (UINT y = 0; y < height; ++y)
             cmykToBgr(rows[y], target.width(), info.saw_Adobe_marker, target.row(y));
+    target.blankUnwritten(height);
     return Ok;
 }
 
@@ -94,6 +95,8 @@ public:
             return GenericError;
         return readPixels(decoder, target);
     }
+
+    bool writesEveryByte() const override { return true; }
 
     Status decodeReduced(UINT minWidth, UINT minHeight, std::unique_ptr<Bitmap>& out) const override {
         JpegDecompressor decoder;

@@ -297,16 +297,6 @@ RowsRead readRgba(TIFF* tif, const PageLayout& page, Bitmap& image) {
     return {Ok, page.height};
 }
 
-// Blanks what the reader did not write: each written row past its pixels, and the rows below.
-void blankTheRest(Bitmap& image, uint32_t rowsWritten) {
-    const std::size_t stride = static_cast<std::size_t>(image.stride());
-    const std::size_t pixelBytes = (std::size_t{image.width()} * GetPixelFormatSize(image.format()) + 7) / 8;
-    for (uint32_t y = 0; y < rowsWritten; ++y)
-        std::memset(image.row(y) + pixelBytes, 0, stride - pixelBytes);
-    for (uint32_t y = rowsWritten; y < image.height(); ++y)
-        std::memset(image.row(y), 0, stride);
-}
-
 class TiffDeferredDecoder final : public DeferredDecoder {
 public:
     TiffDeferredDecoder(std::shared_ptr<const FileSource> file, const PageLayout& page)
@@ -323,7 +313,7 @@ public:
         const RowsRead read =
             layout ? readRows(tif.get(), page_, *layout, target) : readRgba(tif.get(), page_, target);
         if (read.status == Ok)
-            blankTheRest(target, read.rows);
+            target.blankUnwritten(read.rows);
         return read.status;
     }
 

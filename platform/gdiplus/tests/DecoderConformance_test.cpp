@@ -4,6 +4,7 @@
 // does not apply them; the padding byte of 32-bit BMP is not alpha). Broken files fail with a status.
 #include "GdiPlusTestSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -121,6 +122,24 @@ TEST_P(GoodFiles, LoadLikeAnIndependentReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Suites, GoodFiles, ::testing::ValuesIn(kGoodFiles));
+
+// A whole JPEG asked for in its own format and row length is decoded straight into the caller's rows
+// (the page view's load): the same pixels as a copy, and zeros after each row (227 pixels: 3 bytes).
+TEST_F(GdiPlusTest, JpegDecodedIntoTheCallersRowsMatchesACopyWithBlankPadding) {
+    const std::string path = dataPath("jpeg/testorig.jpg");
+    Pixels copied;
+    ASSERT_EQ(lockCopy(loadBitmap(path).get(), PixelFormat24bppRGB, copied), Ok);
+
+    const INT stride = (227 * 24 + 31) / 32 * 4;
+    const std::vector<BYTE> buffer = lockIntoCallerRows(loadBitmap(path).get(), PixelFormat24bppRGB, stride);
+    ASSERT_FALSE(buffer.empty());
+    for (UINT y = 0; y < 149; ++y) {
+        const BYTE* row = &buffer[std::size_t{y} * stride];
+        ASSERT_TRUE(std::equal(row, row + copied.rowBytes, copied.row(y))) << "row " << y;
+        EXPECT_EQ(std::vector<BYTE>(row + copied.rowBytes, row + stride), std::vector<BYTE>(3, 0))
+            << "row " << y;
+    }
+}
 
 // ImageMagick reads this grey file's associated alpha as opaque; libtiff's samples say the corners
 // are transparent, so the pixels are checked against the file's own samples.

@@ -91,6 +91,23 @@ Status lockCopy(GpImage* image, PixelFormat format, Pixels& out) {
     return GdipBitmapUnlockBits(bitmap, &data);
 }
 
+std::vector<BYTE> lockIntoCallerRows(GpImage* image, PixelFormat format, INT stride) {
+    auto* bitmap = static_cast<GpBitmap*>(image);
+    UINT height = 0;
+    GdipGetImageHeight(image, &height);
+    std::vector<BYTE> rows(static_cast<std::size_t>(stride) * height, 0xAB);
+    BitmapData data{};
+    data.Scan0 = rows.data();
+    data.Stride = stride;
+    if (GdipBitmapLockBits(bitmap, nullptr, ImageLockModeRead | ImageLockModeUserInputBuf, format, &data) !=
+        Ok)
+        return {};
+    const bool inPlace = data.Scan0 == rows.data();
+    if (GdipBitmapUnlockBits(bitmap, &data) != Ok || !inPlace)
+        return {};
+    return rows;
+}
+
 PixelFormat formatOf(GpImage* image) {
     PixelFormat format = 0;
     EXPECT_EQ(GdipGetImagePixelFormat(image, &format), Ok);

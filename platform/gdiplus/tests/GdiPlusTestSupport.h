@@ -54,6 +54,9 @@ GpBitmap* asBitmap(const ImagePtr& image);
 ImagePtr loadBitmap(const std::string& path, Status* status = nullptr);
 ImagePtr bitmapFromPixels(UINT width, UINT height, PixelFormat format, std::vector<BYTE>& pixels, INT stride);
 Status lockCopy(GpImage* image, PixelFormat format, Pixels& out);
+// The whole image locked straight into rows of `stride` bytes that held 0xAB (a lock mode the
+// page loader uses); empty when the lock fails or does not use those rows.
+std::vector<BYTE> lockIntoCallerRows(GpImage* image, PixelFormat format, INT stride);
 PixelFormat formatOf(GpImage* image);
 std::vector<ARGB> paletteOf(GpImage* image);
 CLSID encoderClsid(const std::u16string& mimeType);

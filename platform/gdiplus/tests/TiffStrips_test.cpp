@@ -147,17 +147,10 @@ TEST_P(CutFiles, KeepTheStripsBeforeTheCutAndLeaveTheRestBlank) {
         ASSERT_EQ(lockedRow(pixels, y), y < 21 ? expectedRow(c, y) : blank) << "row " << y;
 
     // Straight into a caller's buffer that held other bytes: the same rows, and zeros between them.
-    const ImagePtr fresh = loadBitmap(path.string());
     const INT stride = (61 * 24 + 31) / 32 * 4;
-    std::vector<BYTE> buffer(static_cast<std::size_t>(stride) * kHeight, 0xAB);
-    BitmapData data{};
-    data.Scan0 = buffer.data();
-    data.Stride = stride;
-    ASSERT_EQ(GdipBitmapLockBits(asBitmap(fresh), nullptr, ImageLockModeRead | ImageLockModeUserInputBuf,
-                                 PixelFormat24bppRGB, &data),
-              Ok);
-    EXPECT_EQ(data.Scan0, buffer.data());
-    ASSERT_EQ(GdipBitmapUnlockBits(asBitmap(fresh), &data), Ok);
+    const std::vector<BYTE> buffer =
+        lockIntoCallerRows(loadBitmap(path.string()).get(), PixelFormat24bppRGB, stride);
+    ASSERT_FALSE(buffer.empty());
     for (UINT y = 0; y < kHeight; ++y) {
         const BYTE* row = &buffer[std::size_t{y} * stride];
         ASSERT_EQ(std::vector<BYTE>(row, row + pixels.rowBytes), lockedRow(pixels, y)) << "row " << y;
