@@ -15,8 +15,6 @@
 #include <classlib/CWinApp.h>
 
 #include <filesystem>
-#include <future>
-#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -96,18 +94,12 @@ BOOL COrlCaptureToolDoc::OnOpenDocument(LPCTSTR) {
 
 void COrlCaptureToolDoc::AddPage(const CString& path) {
     if (CMainFrame* frame = GetMainFrame()) {
-        // The thumbnail is made on another core while the page view opens the page, so that the last
-        // page of a scan is on screen sooner; here, when no thread can be started.
-        std::future<std::unique_ptr<CRasterPage>> thumbnail;
-        if (frame->m_pSmallView)
-            thumbnail =
-                std::async(std::launch::async | std::launch::deferred, &CSmallView::MakeThumbnail, path);
         if (frame->m_pImageView) {
             frame->m_pImageView->OpenImage(path);
             frame->m_pImageView->OnFitPage();
         }
-        if (thumbnail.valid())
-            frame->m_pSmallView->AddThumbnail(thumbnail.get());
+        if (frame->m_pSmallView)
+            frame->m_pSmallView->OnAddImage(path);
     }
     m_strCurImage = path;
 }

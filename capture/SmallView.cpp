@@ -7,8 +7,6 @@
 namespace {
 
 constexpr int kLastSelectable = 10000;
-// The box the strip's own OnAddImage fits its thumbnails in.
-constexpr int kThumbnailBox = 150;
 
 } // namespace
 
@@ -25,20 +23,6 @@ END_MESSAGE_MAP()
 CSmallView::CSmallView() = default;
 
 CSmallView::~CSmallView() = default;
-
-std::unique_ptr<CRasterPage> CSmallView::MakeThumbnail(const CString& path) {
-    auto thumbnail = std::make_unique<CRasterPage>();
-    thumbnail->MakeThumbnail(path, kThumbnailBox, kThumbnailBox);
-    thumbnail->SetPath(path);
-    return thumbnail;
-}
-
-void CSmallView::AddThumbnail(std::unique_ptr<CRasterPage> thumbnail) {
-    m_thumbnails.Add(thumbnail.get());
-    thumbnail.release(); // the strip deletes its records
-    m_nSelectedIndex = static_cast<int>(m_thumbnails.GetSize()) - 1;
-    Invalidate(TRUE);
-}
 
 void CSmallView::OnInitialUpdate() {
     CView::OnInitialUpdate();

@@ -3,8 +3,6 @@
 
 #include <viewlib/CThumbnailView.h>
 
-#include <memory>
-
 class CSmallView : public CThumbnailView {
 protected:
     CSmallView();
@@ -12,11 +10,6 @@ protected:
 
 public:
     ~CSmallView() override;
-
-    // OnAddImage in two steps, so that a scanned page's thumbnail is made on another core while the
-    // page view opens the page: the making touches no window and may run on any thread.
-    static std::unique_ptr<CRasterPage> MakeThumbnail(const CString& path);
-    void AddThumbnail(std::unique_ptr<CRasterPage> thumbnail);
 
 protected:
     void OnInitialUpdate() override;

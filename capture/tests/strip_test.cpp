@@ -95,17 +95,6 @@ TEST_F(Strip, AClickOnTheSelectedThumbnailOrBelowTheLastReopensItFitted) {
     EXPECT_EQ(Pane(2), PagePath(2));
 }
 
-// The station makes a scanned page's thumbnail while the page view opens the page; the strip shows
-// exactly what its own OnAddImage makes of the same files.
-TEST_F(Strip, ThumbnailsOfAScanAreThoseTheStripMakesItself) {
-    ScanThreePages();
-    const QImage scanned = Frame()->m_pSmallView->GetWidget()->grab().toImage();
-    Frame()->m_pSmallView->ClearImage();
-    for (int number = 1; number <= 3; ++number)
-        Frame()->m_pSmallView->OnAddImage(PagePath(number));
-    EXPECT_EQ(Frame()->m_pSmallView->GetWidget()->grab().toImage(), scanned);
-}
-
 TEST_F(Strip, AClickOnAnEmptyStripDoesNothing) {
     ClickStrip(70, 60);
     EXPECT_TRUE(Doc()->GetCurImage().IsEmpty());
