@@ -39,4 +39,17 @@ std::optional<std::string> pageNameAfter(const std::string& name) {
     return next;
 }
 
+std::optional<std::string> pageNameOtherEnding(const std::string& name) {
+    if (name.size() < 4)
+        return std::nullopt;
+    const std::size_t stem = name.size() - 4;
+    if (name.rfind('/') + 1 >= stem)
+        return std::nullopt;
+    if (name.compare(stem, 4, ".tif") == 0)
+        return name.substr(0, stem) + ".jpg";
+    if (name.compare(stem, 4, ".jpg") == 0)
+        return name.substr(0, stem) + ".tif";
+    return std::nullopt;
+}
+
 } // namespace twscan

@@ -15,4 +15,9 @@ std::optional<std::string> pageNameFromField(const unsigned char* field, std::si
 // when the file name has no such digits.
 std::optional<std::string> pageNameAfter(const std::string& name);
 
+// The same page under its other ending: a station keeps a grey or colour page that the library wrote
+// as "00007.tif" as "00007.jpg", so a number is taken while a file has either name. Nothing for a
+// name with neither ending.
+std::optional<std::string> pageNameOtherEnding(const std::string& name);
+
 } // namespace twscan

@@ -15,6 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool numberTakenByOtherEnding(const std::string& pageName) {
+    const std::optional<std::string> other = pageNameOtherEnding(pageName);
+    std::error_code ignored;
+    return other && fs::exists(fs::symlink_status(*other, ignored));
+}
+
 // Uncompressed strips of about this size keep the number of write calls low.
 constexpr std::uint32_t kStripBytes = 256 * 1024;
 
@@ -150,16 +156,30 @@ std::optional<std::string> TiffPageWriter::commit(const std::string& pagePath, s
 
 std::optional<std::string> TiffPageWriter::putInPlace(orl::DurableFile& file, const std::string& pagePath,
                                                       std::size_t nameLimit) {
-    // Another station on the same share, or any other program, may have taken the number meanwhile.
+    // Another station on the same share, or any other program, may have taken the number meanwhile,
+    // under either ending. A look before the put spares a move; the look after catches a page that
+    // became the other ending's in between, and the file then moves on.
+    std::optional<std::string> placed;
     for (std::optional<std::string> name = pagePath; name && name->size() < nameLimit; name = pageNameAfter(*name)) {
+        if (numberTakenByOtherEnding(*name))
+            continue;
         // The disk's own report of a write error, a full disk among them, comes here.
-        if (file.PutInPlace(*name, orl::PutMode::Create)) {
+        const bool put = placed ? orl::DurableFile::PutFileInPlace(*placed, *name, orl::PutMode::Create)
+                                : file.PutInPlace(*name, orl::PutMode::Create);
+        if (!put) {
+            if (errno == EEXIST)
+                continue;
+            // A failed move has removed the file already.
+            return std::nullopt;
+        }
+        placed = name;
+        if (!numberTakenByOtherEnding(*name)) {
             m_committed = true;
             return name;
         }
-        if (errno != EEXIST)
-            return std::nullopt;
     }
+    if (placed)
+        ::unlink(placed->c_str());
     return std::nullopt;
 }
 

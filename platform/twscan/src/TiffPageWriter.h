@@ -35,8 +35,9 @@ public:
     // `count` rows: a whole strip, or the last rows of the page.
     bool writeStrip(const std::uint8_t* rows, std::uint32_t count);
     // Completes the file and puts it under pagePath (in any folder: the file was made in the folder of
-    // the path given to create) or, when another file has that name, under the next free page name
-    // (pageNameAfter) whose length is below nameLimit bytes. The name used, or nothing.
+    // the path given to create) or, when its number is taken (a file under the name or under its other
+    // ending, pageNameOtherEnding), under the next free page name (pageNameAfter) whose length is
+    // below nameLimit bytes. The name used, or nothing.
     std::optional<std::string> commit(const std::string& pagePath, std::size_t nameLimit);
 
     std::uint32_t rowsWritten() const { return m_rows; }

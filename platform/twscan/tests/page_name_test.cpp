@@ -55,4 +55,13 @@ TEST(PageName, TheNameAfterATakenOneCountsItsNumberUp) {
     EXPECT_FALSE(twscan::pageNameAfter("/w2/.tif"));
 }
 
+TEST(PageName, APageKeepsItsNumberUnderItsOtherEnding) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"/w/00007.tif", "/w/00007.jpg"}, {"/w/00007.jpg", "/w/00007.tif"}, {"/w/00007.png", std::nullopt},
+        {"/w/.tif", std::nullopt},        {"tif", std::nullopt},
+    };
+    for (const auto& [name, other] : cases)
+        EXPECT_EQ(twscan::pageNameOtherEnding(name), other) << name;
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <tiffio.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -71,8 +72,8 @@ TEST(TiffPageWriter, NothingCarriesThePageNameUntilCommit) {
     EXPECT_FALSE(TiffPageWriter::create(folder.pagesFolder() + "/missing/00001.tif"));
 }
 
-// A number taken meanwhile (another station on the same share) is never overwritten: the page
-// takes the next free one, and says which.
+// A number taken meanwhile (another station on the same share), under either ending, is never
+// overwritten nor shared: the page takes the next free one, and says which.
 std::unique_ptr<TiffPageWriter> onePixelRowPage(const std::string& path) {
     auto writer = TiffPageWriter::create(path);
     const std::vector<std::uint8_t> row(10, 7);
@@ -85,9 +86,11 @@ TEST(TiffPageWriter, ATakenNameMakesThePageTakeTheNextFreeNumber) {
     ScratchFolder folder;
     auto writer = onePixelRowPage(folder.pagePath(1));
     ASSERT_TRUE(writer);
-    for (int taken : {1, 2})
-        std::ofstream(folder.pagePath(taken)) << "another station's page";
+    // Number 2 is another station's colour page, kept under the JPEG name only.
+    std::ofstream(folder.pagePath(1)) << "another station's page";
+    std::ofstream(folder.pagePath(2).replace(folder.pagePath(2).size() - 3, 3, "jpg")) << "another page";
     EXPECT_EQ(writer->commit(folder.pagePath(1), 128), folder.pagePath(3));
+    EXPECT_FALSE(std::filesystem::exists(folder.pagePath(2)));
     EXPECT_TRUE(readTiffPage(folder.pagePath(3)).ok);
     EXPECT_FALSE(readTiffPage(folder.pagePath(1)).ok);
     // No free name that fits the caller's field: no page, and nothing left.

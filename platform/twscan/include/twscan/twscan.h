@@ -66,9 +66,10 @@ TWSCAN_API int TwainGetDSInfo(void* info);
 // Scans one page and writes it as a TIFF file under the name in the first TWSCAN_NAME_BYTES of
 // record: black-and-white pages 1 bit CCITT G4, grey 8 bit, colour 24 bit RGB. The page is written
 // to a temporary file in the same folder, flushed to disk and put under the name only when complete,
-// and only when the name is free: a file that exists is never replaced. When the name is taken the
-// page takes the next free number (the digits before the name's ending, counted up) and that name is
-// written back into the name field. Nonzero only for a complete page; 0 when there is no page, on
+// and only when its number is free: a file that exists is never replaced, and a number is taken
+// while a file has the name or the same name ending in ".jpg" (a page the station re-encoded). When
+// the number is taken the page takes the next free one (the digits before the name's ending, counted
+// up) and that name is written back into the name field. Nonzero only for a complete page; 0 when there is no page, on
 // any fault, or when the name field has no terminator or is not valid UTF-8 (then nothing is
 // written).
 TWSCAN_API int TwainScanImage(void* record);
