@@ -26,4 +26,11 @@ TEST(Utf8Text, OnlyWellFormedUtf8IsValid) {
         EXPECT_FALSE(Utf8Text::IsValid(bad)) << bad;
 }
 
+TEST(Utf8Text, WellFormedUtf8BecomesUtf16AndAnythingElseNothing) {
+    EXPECT_EQ(Utf8Text::ToUtf16("扫描/é/\U0001F600"), std::optional<std::u16string>(u"扫描/é/\U0001F600"));
+    EXPECT_EQ(Utf8Text::ToUtf16(""), std::optional<std::u16string>(u""));
+    for (const char* bad : {"\x80", "\xED\xA0\x80", "a\xC3(b"})
+        EXPECT_FALSE(Utf8Text::ToUtf16(bad)) << bad;
+}
+
 } // namespace

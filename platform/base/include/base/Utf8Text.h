@@ -17,6 +17,8 @@ public:
     // Well-formed UTF-8: no stray or missing continuation bytes, overlong forms, surrogates or values
     // beyond Unicode.
     static bool IsValid(std::string_view text);
+    // The UTF-16 of well-formed UTF-8 (as IsValid); nothing otherwise.
+    static std::optional<std::u16string> ToUtf16(std::string_view text);
 };
 
 } // namespace orl
