@@ -1,0 +1,41 @@
+// A PDF/A-2b document made of page files, one page each, in order. JPEG pages and single-strip
+// CCITT G4 pages go in as their own bytes; any other image the imaging API reads goes in without
+// loss. The pages are read while the PDF is written, so memory does not grow with their number. A
+// bad page fails the whole document and leaves no PDF behind.
+#pragma once
+
+#include <document/PdfResult.h>
+
+#include <string>
+#include <vector>
+
+namespace orl {
+
+class PdfDocument {
+public:
+    // How the output is put under its name.
+    enum class Output {
+        // Only when the name is free; an existing file is never replaced.
+        Create,
+        // Replaces an existing file atomically.
+        Replace,
+    };
+
+    PdfDocument() = default;
+    explicit PdfDocument(std::vector<std::string> pages, std::string title = {});
+
+    void AddPage(std::string path) { m_pages.push_back(std::move(path)); }
+    // UTF-8; shown by readers as the document's title.
+    void SetTitle(std::string title) { m_title = std::move(title); }
+    const std::vector<std::string>& Pages() const { return m_pages; }
+    const std::string& Title() const { return m_title; }
+
+    // Writes the document to `path` (durably: whole or absent). Safe to call from any thread.
+    PdfResult Write(const std::string& path, Output mode = Output::Create) const;
+
+private:
+    std::vector<std::string> m_pages;
+    std::string m_title;
+};
+
+} // namespace orl

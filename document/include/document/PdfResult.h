@@ -1,0 +1,32 @@
+// What became of a document: written, or why not, with the file at fault named.
+#pragma once
+
+#include <string>
+
+namespace orl {
+
+struct PdfResult {
+    enum class Status {
+        Written,
+        // A page file is missing, unreadable, truncated or not an image the imaging API reads.
+        BadPage,
+        // The output exists and was not to be replaced.
+        OutputExists,
+        // The output could not be written (folder missing or read-only, disk full, ...).
+        OutputFailed,
+    };
+
+    Status status = Status::Written;
+    // The page file or the output at fault; empty when written.
+    std::string file;
+    // Why, in one English sentence without the file's name; empty when written.
+    std::string reason;
+
+    bool Ok() const { return status == Status::Written; }
+    // "<file>: <reason>", one line for a log or a message box; empty when written.
+    std::string Message() const;
+
+    static PdfResult Failure(Status status, std::string file, std::string reason);
+};
+
+} // namespace orl

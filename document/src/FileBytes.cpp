@@ -1,0 +1,75 @@
+#include "FileBytes.h"
+
+#include "PageError.h"
+
+#include <qpdf/Pipeline.hh>
+
+#include <array>
+#include <cerrno>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orl {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 1 << 20;
+
+class Descriptor {
+public:
+    explicit Descriptor(const std::string& file) : m_fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+constexpr std::array<unsigned char, 256> reversedBytes() {
+    std::array<unsigned char, 256> table{};
+    for (unsigned value = 0; value < 256; ++value) {
+        unsigned reversed = 0;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            reversed |= ((value >> bit) & 1u) << (7 - bit);
+        table[value] = static_cast<unsigned char>(reversed);
+    }
+    return table;
+}
+
+void reverseBits(unsigned char* bytes, std::size_t count) {
+    static constexpr auto kReversed = reversedBytes();
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = kReversed[bytes[i]];
+}
+
+} // namespace
+
+void FileBytes::Copy(const PageImage& image, Pipeline& out) {
+    const Descriptor input(image.file);
+    if (input.Get() < 0)
+        throw PageError(image.file, "cannot be opened");
+    std::vector<unsigned char> chunk(std::min<std::uint64_t>(kChunkBytes, image.length));
+    std::uint64_t done = 0;
+    while (done < image.length) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), image.length - done));
+        const ssize_t got = ::pread(input.Get(), chunk.data(), want, static_cast<off_t>(image.offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            throw PageError(image.file, got == 0 ? "the file became shorter while the document was written"
+                                                 : "cannot be read");
+        if (image.reversedBits)
+            reverseBits(chunk.data(), static_cast<std::size_t>(got));
+        out.write(chunk.data(), static_cast<std::size_t>(got));
+        done += static_cast<std::uint64_t>(got);
+    }
+}
+
+} // namespace orl
