@@ -18,14 +18,24 @@
  *   ORLFAULT_REFUSE_BACK_GREY  1: the device refuses every value of back-grey (SANE_STATUS_INVAL)
  *   ORLFAULT_NETWORK_DELAY_MS  a device on the network that takes this long to find: not listed when
  *                    only local devices are asked for, listed after the delay otherwise
- * A page is one inch square at the chosen resolution: grey or colour, 8 bits per sample. A front
- * side's byte at offset i is i * 7 (mod 256); a back side is plain grey (BACK_GREY, or the advanced
- * option back-grey), so the order of
- * sides shows in the pages. Like a USB scanner, the device can be open only once at a time
+ *   ORLFAULT_PICTURES  a folder: its PNG files, in name order, are the pages (with "ADF Duplex" in
+ *                    pairs, front and back), each at its own size and resolution (the one asked for
+ *                    when the file has none), converted to the mode asked for; then the feeder is
+ *                    empty. ORLFAULT_PAGES, when set, takes only the first N of them; a fault hits the
+ *                    page after the good ones (the next picture, or a pattern page when none is left).
+ *                    A picture that cannot be read fails its page's sane_start with an I/O error.
+ * Otherwise a page is one inch square at the chosen resolution: grey or colour with 8 bits per
+ * sample, or lineart with 1 bit a pixel (1 = black). A front side's byte at offset i is i * 7 (mod
+ * 256); a back side is plain grey (BACK_GREY, or the advanced option back-grey; in lineart white from
+ * 128 up, else black), so the order of sides shows in the pages. Like a USB scanner, the device can be open only once at a time
  * (SANE_STATUS_DEVICE_BUSY). */
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include "OrlFaultPictures.h"
+
+#include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -35,7 +45,9 @@
 enum { OPT_COUNT, OPT_MODE, OPT_RESOLUTION, OPT_SOURCE, OPT_BACK_GREY, NUM_OPTIONS };
 enum Fault { FAULT_NONE, FAULT_JAM, FAULT_COVER, FAULT_IO, FAULT_GONE, FAULT_SHORT };
 
-static SANE_String_Const mode_list[] = {SANE_VALUE_SCAN_MODE_GRAY, SANE_VALUE_SCAN_MODE_COLOR, NULL};
+/* In the order of enum PictureMode; lineart last, so that the older two keep their numbers. */
+static SANE_String_Const mode_list[] = {SANE_VALUE_SCAN_MODE_GRAY, SANE_VALUE_SCAN_MODE_COLOR,
+                                        SANE_VALUE_SCAN_MODE_LINEART, NULL};
 /* The duplex source comes before the one-sided feeder, as on many sheet-fed scanners: choosing the
  * feeder by the first name that looks like one would scan both sides. */
 enum { SOURCE_FLATBED, SOURCE_DUPLEX, SOURCE_FEEDER };
@@ -100,7 +112,7 @@ static const SANE_Device* device_list[] = {&device, NULL};
 static const SANE_Device* empty_list[] = {NULL};
 
 struct Scanner {
-    int colour;
+    int mode; /* enum PictureMode */
     SANE_Word resolution;
     int source;
     SANE_Word back_grey;
@@ -114,6 +126,12 @@ struct Scanner {
     size_t delivered;
     int read_delay_ms;
     int refuse_back_grey;
+    char* picture_dir; /* NULL: pattern pages */
+    char** pictures;
+    int picture_count;
+    int loaded; /* index of the picture in `picture`, or -1 */
+    struct Picture picture;
+    int page_is_picture;
 };
 
 static int env_flag(const char* name) {
@@ -152,6 +170,43 @@ static int faulty_page(const struct Scanner* s) {
 
 static int back_side(const struct Scanner* s) {
     return s->source == SOURCE_DUPLEX && s->pages_started % 2 == 0;
+}
+
+/* The page being read, or the next one between pages. */
+static int page_index(const struct Scanner* s) {
+    return s->scanning ? s->pages_started - 1 : s->pages_started;
+}
+
+/* The picture of page `index` (0-based), read on first use; NULL when there is none or it is
+ * unreadable. */
+static const struct Picture* picture_at(struct Scanner* s, int index) {
+    if (!s->picture_dir || index < 0 || index >= s->picture_count)
+        return NULL;
+    if (s->loaded != index) {
+        picture_free(&s->picture);
+        s->loaded = -1;
+        char path[PATH_MAX];
+        if (snprintf(path, sizeof path, "%s/%s", s->picture_dir, s->pictures[index]) >= (int)sizeof path ||
+            picture_load(path, &s->picture) != 0)
+            return NULL;
+        s->loaded = index;
+    }
+    return &s->picture;
+}
+
+static size_t pattern_row_bytes(const struct Scanner* s) {
+    const size_t width = (size_t)s->resolution;
+    return s->mode == PICTURE_COLOUR ? 3 * width : s->mode == PICTURE_LINEART ? (width + 7) / 8 : width;
+}
+
+static void fill_pattern(const struct Scanner* s, SANE_Byte* data, size_t n) {
+    if (!back_side(s)) {
+        for (size_t i = 0; i < n; ++i)
+            data[i] = (SANE_Byte)((s->delivered + i) * 7);
+        return;
+    }
+    const int ink = s->back_grey < 128;
+    memset(data, s->mode == PICTURE_LINEART ? (ink ? 0xFF : 0x00) : s->back_grey, n);
 }
 
 EXPORT SANE_Status sane_orlfault_init(SANE_Int* version_code, SANE_Auth_Callback authorize) {
@@ -196,6 +251,13 @@ EXPORT SANE_Status sane_orlfault_open(SANE_String_Const name, SANE_Handle* handl
     const char* delay = getenv("ORLFAULT_READ_DELAY_MS");
     s->read_delay_ms = delay ? atoi(delay) : 0;
     s->refuse_back_grey = env_flag("ORLFAULT_REFUSE_BACK_GREY");
+    s->loaded = -1;
+    const char* picture_dir = getenv("ORLFAULT_PICTURES");
+    if (picture_dir && (s->picture_dir = strdup(picture_dir))) {
+        s->pictures = picture_names(s->picture_dir, &s->picture_count);
+        if (!pages || s->good_pages > s->picture_count)
+            s->good_pages = s->picture_count;
+    }
     s->resolution = 100;
     s->back_grey = BACK_GREY;
     ++open_handles;
@@ -204,8 +266,12 @@ EXPORT SANE_Status sane_orlfault_open(SANE_String_Const name, SANE_Handle* handl
 }
 
 EXPORT void sane_orlfault_close(SANE_Handle handle) {
+    struct Scanner* s = handle;
     --open_handles;
-    free(handle);
+    picture_free(&s->picture);
+    picture_names_free(s->pictures, s->picture_count);
+    free(s->picture_dir);
+    free(s);
 }
 
 EXPORT const SANE_Option_Descriptor* sane_orlfault_get_option_descriptor(SANE_Handle handle,
@@ -220,11 +286,13 @@ static SANE_Status get_option(struct Scanner* s, SANE_Int option, void* value) {
         *(SANE_Word*)value = NUM_OPTIONS;
         return SANE_STATUS_GOOD;
     case OPT_MODE:
-        strcpy(value, mode_list[s->colour]);
+        strcpy(value, mode_list[s->mode]);
         return SANE_STATUS_GOOD;
-    case OPT_RESOLUTION:
-        *(SANE_Word*)value = s->resolution;
+    case OPT_RESOLUTION: {
+        const struct Picture* picture = picture_at(s, page_index(s));
+        *(SANE_Word*)value = picture && picture->dpi > 0 ? picture->dpi : s->resolution;
         return SANE_STATUS_GOOD;
+    }
     case OPT_SOURCE:
         strcpy(value, source_list[s->source]);
         return SANE_STATUS_GOOD;
@@ -249,7 +317,7 @@ static SANE_Status set_option(struct Scanner* s, SANE_Int option, void* value) {
     case OPT_MODE:
         if ((i = index_in(mode_list, value)) < 0)
             return SANE_STATUS_INVAL;
-        s->colour = i;
+        s->mode = i;
         return SANE_STATUS_GOOD;
     case OPT_RESOLUTION: {
         SANE_Word r = *(SANE_Word*)value;
@@ -295,12 +363,19 @@ EXPORT SANE_Status sane_orlfault_get_parameters(SANE_Handle handle, SANE_Paramet
     struct Scanner* s = handle;
     if (s->gone)
         return SANE_STATUS_IO_ERROR;
-    p->format = s->colour ? SANE_FRAME_RGB : SANE_FRAME_GRAY;
+    p->format = s->mode == PICTURE_COLOUR ? SANE_FRAME_RGB : SANE_FRAME_GRAY;
     p->last_frame = SANE_TRUE;
-    p->depth = 8;
+    p->depth = s->mode == PICTURE_LINEART ? 1 : 8;
+    const struct Picture* picture = picture_at(s, page_index(s));
+    if (picture) {
+        p->pixels_per_line = (SANE_Int)picture->width;
+        p->lines = (SANE_Int)picture->height;
+        p->bytes_per_line = (SANE_Int)picture_row_bytes(picture, (enum PictureMode)s->mode);
+        return SANE_STATUS_GOOD;
+    }
     p->pixels_per_line = s->resolution;
     p->lines = s->resolution;
-    p->bytes_per_line = s->resolution * (s->colour ? 3 : 1);
+    p->bytes_per_line = (SANE_Int)pattern_row_bytes(s);
     return SANE_STATUS_GOOD;
 }
 
@@ -313,9 +388,15 @@ EXPORT SANE_Status sane_orlfault_start(SANE_Handle handle) {
         s->gone = s->fault == FAULT_GONE;
         return fault_status(s->fault);
     }
-    s->scanning = 1;
-    s->page_bytes = (size_t)s->resolution * (size_t)s->resolution * (s->colour ? 3u : 1u);
+    const int index = s->pages_started - 1;
+    const struct Picture* picture = picture_at(s, index);
+    if (!picture && s->picture_dir && index < s->picture_count)
+        return SANE_STATUS_IO_ERROR;
+    s->page_is_picture = picture != NULL;
+    s->page_bytes = picture ? picture_row_bytes(picture, (enum PictureMode)s->mode) * picture->height
+                            : pattern_row_bytes(s) * (size_t)s->resolution;
     s->delivered = 0;
+    s->scanning = 1;
     return SANE_STATUS_GOOD;
 }
 
@@ -343,11 +424,10 @@ EXPORT SANE_Status sane_orlfault_read(SANE_Handle handle, SANE_Byte* data, SANE_
         if (n > 1024)
             n = 1024;
     }
-    if (back_side(s))
-        memset(data, s->back_grey, n);
+    if (s->page_is_picture)
+        picture_copy(&s->picture, (enum PictureMode)s->mode, s->delivered, data, n);
     else
-        for (size_t i = 0; i < n; ++i)
-            data[i] = (SANE_Byte)((s->delivered + i) * 7);
+        fill_pattern(s, data, n);
     s->delivered += n;
     *length = (SANE_Int)n;
     return SANE_STATUS_GOOD;
