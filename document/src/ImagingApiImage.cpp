@@ -1,5 +1,6 @@
 #include "ImagingApiImage.h"
 
+#include "ImageHandle.h"
 #include "PageError.h"
 
 #include <base/Utf8Text.h>
@@ -16,11 +17,6 @@ namespace orl {
 namespace {
 
 using namespace Gdiplus;
-
-struct ImageDispose {
-    void operator()(GpImage* image) const { GdipDisposeImage(image); }
-};
-using ImageHandle = std::unique_ptr<GpImage, ImageDispose>;
 
 std::string reasonOf(Status status) {
     switch (status) {

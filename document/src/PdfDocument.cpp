@@ -1,6 +1,7 @@
 #include <document/PdfDocument.h>
 
 #include "DurableOutput.h"
+#include "ImagingApiSession.h"
 #include "PageError.h"
 #include "PageProbe.h"
 #include "PageStreams.h"
@@ -27,25 +28,6 @@ namespace orl {
 namespace {
 
 using Status = PdfResult::Status;
-
-// The imaging API started for as long as a document is written.
-class ImagingApiSession {
-public:
-    ImagingApiSession() {
-        const Gdiplus::GdiplusStartupInput input{1, nullptr, FALSE, FALSE};
-        m_started = Gdiplus::GdiplusStartup(&m_token, &input, nullptr) == Gdiplus::Ok;
-    }
-    ~ImagingApiSession() {
-        if (m_started)
-            Gdiplus::GdiplusShutdown(m_token);
-    }
-    ImagingApiSession(const ImagingApiSession&) = delete;
-    ImagingApiSession& operator=(const ImagingApiSession&) = delete;
-
-private:
-    ULONG_PTR m_token = 0;
-    bool m_started = false;
-};
 
 std::string number(double value) {
     return QUtil::double_to_string(value, 4, true);
