@@ -95,6 +95,13 @@ pid_t ownHostProcessOf(std::string_view name, const std::string& host) {
     return pid;
 }
 
+// Only root may give a file away; anybody may pass it to a group of their own. What cannot be kept
+// stays the process's own, as a new file's would; whether it was kept is the answer.
+bool keepOwner(int fd, const struct stat& info) {
+    return ::fchown(fd, info.st_uid, info.st_gid) == 0 ||
+           ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0;
+}
+
 } // namespace
 
 DurableFile::~DurableFile() {
@@ -179,6 +186,15 @@ bool DurableFile::SetMode(unsigned mode) {
     return ::fchmod(m_fd, mode) == 0;
 }
 
+bool DurableFile::TakeAccessOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT;
+    // The mode comes last: a change of owner clears the set-id bits.
+    keepOwner(m_fd, info);
+    return ::fchmod(m_fd, info.st_mode & 07777) == 0;
+}
+
 bool DurableFile::Flush() {
     if (m_fd < 0) {
         errno = EBADF;
@@ -245,6 +261,12 @@ bool DurableFile::PutFileInPlace(const std::string& temporary, const std::string
 bool DurableFile::Save(const std::string& path, std::string_view bytes, PutMode mode) {
     DurableFile file;
     return file.Open(path) && file.Write(bytes) && file.PutInPlace(mode);
+}
+
+bool DurableFile::Rewrite(const std::string& path, std::string_view bytes) {
+    DurableFile file;
+    return file.Open(path) && file.TakeAccessOf(path) && file.Write(bytes) &&
+           file.PutInPlace(PutMode::Replace);
 }
 
 int DurableFile::RemoveStaleTemporaries(const std::string& folder) {

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,6 +180,37 @@ TEST_F(DurableFileTest, ALivingProcessKeepsItsTemporary) {
     EXPECT_EQ(Entries().size(), 1u);
     EXPECT_EQ(DurableFile::RemoveStaleTemporaries(m_folder.string()), 0);
     EXPECT_EQ(Entries().size(), 1u);
+}
+
+// A settings file closed to others stays closed after a save, and stays its owner's.
+TEST_F(DurableFileTest, ARewriteKeepsModeOwnerAndGroup) {
+    Put("settings.ini", "old");
+    ASSERT_EQ(::chmod(Path("settings.ini").c_str(), 0600), 0);
+    // Root keeps any owner; anybody else keeps their own.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(Path("settings.ini").c_str(), 65534, 65534), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(Path("settings.ini").c_str(), &before), 0);
+    for (const char* forced : {"0", "1"}) {
+        ::setenv("ORL_NAMED_TEMPORARIES", forced, 1);
+        ASSERT_TRUE(DurableFile::Rewrite(Path("settings.ini"), forced));
+        struct stat after {};
+        ASSERT_EQ(::stat(Path("settings.ini").c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, 0600u);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(Contents("settings.ini"), forced);
+    }
+    // A new file is made as any other.
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(DurableFile::Rewrite(Path("new.ini"), "new"));
+    ::umask(mask);
+    struct stat fresh {};
+    ASSERT_EQ(::stat(Path("new.ini").c_str(), &fresh), 0);
+    EXPECT_EQ(fresh.st_mode & 07777, 0644u);
+    EXPECT_EQ(fresh.st_uid, ::geteuid());
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"new.ini", "settings.ini"}));
 }
 
 } // namespace

@@ -50,6 +50,10 @@
         <source>Scanner</source>
         <translation>扫描仪</translation>
     </message>
+    <message>
+        <source>The scanner settings were not saved: the settings file %1 cannot be read (no permission to read it, not a regular file, or larger than 1 MB). It was left as it is.</source>
+        <translation>扫描设置未能保存：设置文件 %1 无法读取（没有读取权限、不是普通文件，或大于 1 MB），已保持原样。</translation>
+    </message>
 </context>
 <context>
     <name>twscan::OptionControl</name>

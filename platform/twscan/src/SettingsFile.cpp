@@ -1,10 +1,11 @@
 #include "SettingsFile.h"
 
 #include <base/DurableFile.h>
+#include <base/SmallFile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -45,18 +46,21 @@ std::string keyLine(std::string_view key, std::string_view value) {
 
 } // namespace
 
-SettingsFile SettingsFile::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+std::optional<SettingsFile> SettingsFile::load(const std::string& path) {
+    const auto bytes = orl::SmallFile::Read(path);
+    if (bytes)
+        return parse(*bytes);
+    if (errno == ENOENT)
+        return SettingsFile();
+    return std::nullopt;
 }
 
 SettingsFile SettingsFile::parse(const std::string& text) {
     SettingsFile file;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
+        // CR CR LF, as a file converted to Windows line ends twice has them, is one line end.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         file.m_lines.push_back(std::move(line));
     }
@@ -172,7 +176,7 @@ std::string SettingsFile::text() const {
 bool SettingsFile::save(const std::string& path) const {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    return !error && orl::DurableFile::Save(path, text(), orl::PutMode::Replace);
+    return !error && orl::DurableFile::Rewrite(path, text());
 }
 
 } // namespace twscan

@@ -15,8 +15,9 @@ using SettingsEntries = std::vector<std::pair<std::string, std::string>>;
 
 class SettingsFile {
 public:
-    // A file that is missing or cannot be read gives an empty model.
-    static SettingsFile load(const std::string& path);
+    // A missing file gives an empty model; one that is there but cannot be read (no permission, not
+    // a regular file, larger than 1 MB) gives nothing, with errno set, as a save must not replace it.
+    static std::optional<SettingsFile> load(const std::string& path);
     static SettingsFile parse(const std::string& text);
 
     // A key written twice in a section: the last one counts.
@@ -30,7 +31,8 @@ public:
     void replaceSection(std::string_view section, const SettingsEntries& entries);
 
     std::string text() const;
-    // Written whole or not at all; creates the folder. False when it cannot be written.
+    // Written whole or not at all, keeping the file's permissions; creates the folder. False when it
+    // cannot be written.
     bool save(const std::string& path) const;
 
 private:

@@ -1,5 +1,10 @@
 #include "SettingsStore.h"
 
+#include "OperatorNotice.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <strings.h>
@@ -49,6 +54,25 @@ std::string numberText(double d) {
     return text;
 }
 
+// A file that cannot be read gives no settings: the devices' own apply.
+SettingsFile storedFile() {
+    return SettingsFile::load(SettingsStore::filePath()).value_or(SettingsFile());
+}
+
+// The file as a save starts from, or nothing when it is there but cannot be read: the operator is
+// told once, and the file stays as it is.
+std::optional<SettingsFile> fileToSave() {
+    std::optional<SettingsFile> file = SettingsFile::load(SettingsStore::filePath());
+    static std::atomic<bool> told{false};
+    if (!file && !told.exchange(true))
+        postOperatorNotice(QCoreApplication::translate(
+                               "twscan::Notice", "The scanner settings were not saved: the settings file "
+                                                 "%1 cannot be read (no permission to read it, not a "
+                                                 "regular file, or larger than 1 MB). It was left as it is.")
+                               .arg(QString::fromStdString(SettingsStore::filePath())));
+    return file;
+}
+
 template <typename T, typename ToText>
 void put(SettingsFile& file, const char* key, const std::optional<T>& value, ToText toText) {
     if (value)
@@ -72,7 +96,7 @@ std::string SettingsStore::filePath() {
 }
 
 ScanSettings SettingsStore::load() {
-    const SettingsFile file = SettingsFile::load(filePath());
+    const SettingsFile file = storedFile();
     ScanSettings s;
     s.device = file.value(kScan, "device").value_or("");
     s.mode = parseName<ColourMode>(file.value(kScan, "mode"), kModeNames);
@@ -85,7 +109,10 @@ ScanSettings SettingsStore::load() {
 }
 
 bool SettingsStore::save(const ScanSettings& s) {
-    SettingsFile file = SettingsFile::load(filePath());
+    std::optional<SettingsFile> saved = fileToSave();
+    if (!saved)
+        return false;
+    SettingsFile& file = *saved;
     file.setValue(kScan, "device", s.device);
     put(file, "mode", s.mode, [](ColourMode m) { return kModeNames[static_cast<int>(m)]; });
     put(file, "resolution", s.resolution, numberText);
@@ -105,15 +132,17 @@ std::string SettingsStore::chosenDevice(const ScanSettings& settings) {
 }
 
 SettingsEntries SettingsStore::deviceOptions(const std::string& device) {
-    return SettingsFile::load(filePath()).entries(device);
+    return storedFile().entries(device);
 }
 
 bool SettingsStore::saveDeviceOptions(const std::string& device, const SettingsEntries& options) {
     if (device.empty() || device == kScan)
         return false;
-    SettingsFile file = SettingsFile::load(filePath());
-    file.replaceSection(device, options);
-    return file.save(filePath());
+    std::optional<SettingsFile> file = fileToSave();
+    if (!file)
+        return false;
+    file->replaceSection(device, options);
+    return file->save(filePath());
 }
 
 } // namespace twscan

@@ -17,7 +17,8 @@ public:
     static std::string filePath();
     // [scan], and the further options of the device that chosenDevice names.
     static ScanSettings load();
-    // Writes [scan]; every other section stays as it is. False when the file cannot be written.
+    // Writes [scan]; every other section stays as it is. False when the file cannot be written, or
+    // is there but cannot be read (then it is left as it is and the operator is told, once).
     static bool save(const ScanSettings& settings);
     // The device to use: the environment's, else the file's; empty when neither names one.
     static std::string chosenDevice(const ScanSettings& settings);

@@ -139,7 +139,8 @@ TEST(SettingsDialogOptions, OkStoresTheOptionsSetAndTheNextScanUsesThem) {
         dialog->accept();
     });
     ASSERT_EQ(TwainSetUI(), 1);
-    EXPECT_EQ(SettingsFile::load(SettingsStore::filePath()).value("test:0", "test-picture"), "Color pattern");
+    EXPECT_EQ(SettingsFile::load(SettingsStore::filePath())->value("test:0", "test-picture"),
+              "Color pattern");
     const TiffPage page = scanOnePage(folder);
     ASSERT_TRUE(page.ok);
     EXPECT_GT(colouredPixels(page), page.width * page.height / 4);
@@ -238,7 +239,7 @@ TEST(SettingsDialogOptions, ARefusedValueShowsTheReasonBesideTheControl) {
     unsetenv("ORLFAULT_REFUSE_BACK_GREY");
     EXPECT_EQ(reason, QString::fromUtf8(sane_strstatus(SANE_STATUS_INVAL)));
     EXPECT_EQ(shown, 128);
-    EXPECT_FALSE(SettingsFile::load(SettingsStore::filePath()).value("orlfault:0", "back-grey").has_value());
+    EXPECT_FALSE(SettingsFile::load(SettingsStore::filePath())->value("orlfault:0", "back-grey").has_value());
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "ScanTestSupport.h"
 #include "SettingsStore.h"
 
+#include <base/AsOrdinaryUser.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -93,6 +98,87 @@ TEST(SettingsStore, EnvironmentNamesTheDeviceOverTheFile) {
     setenv("TWSCAN_DEVICE", "orlfault:0", 1);
     EXPECT_EQ(SettingsStore::chosenDevice(s), "orlfault:0");
     unsetenv("TWSCAN_DEVICE");
+}
+
+// What may stand under the settings file's name on a real desktop. The settings read as none, at
+// once; every save is refused, the operator is told once, and the name holds what it held: saving
+// over what could not be read would lose every device section and preset.
+TEST(SettingsStore, WhatCannotBeReadIsNeverReplaced) {
+    namespace fs = std::filesystem;
+    const std::string tooLarge = "[scan]\ndevice=test:0\n" + std::string(1 << 20, ';');
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"larger than 1 MB", [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << tooLarge; }},
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        folder.writeSettings("");
+        const fs::path path = SettingsStore::filePath();
+        fs::remove(path);
+        c.make(path);
+        const fs::file_type type = fs::symlink_status(path).type();
+        ScanSettings s = SettingsStore::load();
+        EXPECT_TRUE(s.device.empty());
+        EXPECT_FALSE(s.mode);
+        s.device = "test:0";
+        EXPECT_FALSE(SettingsStore::save(s));
+        EXPECT_FALSE(SettingsStore::saveDeviceOptions("test:0", {{"brightness", "10"}}));
+        EXPECT_EQ(fs::symlink_status(path).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(path), tooLarge.size());
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1)
+            << "a temporary was left";
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("cannot be read"), std::string::npos);
+    EXPECT_EQ(told.find("cannot be read"), told.rfind("cannot be read")) << "told more than once: " << told;
+}
+
+// Root reads any file, so the case runs as an ordinary user, in a folder that user may write: only
+// the refusal keeps the file.
+TEST(SettingsStore, AFileItsUserMayNotReadIsNeverReplaced) {
+    namespace fs = std::filesystem;
+    ScratchFolder folder;
+    const std::string text =
+        "[scan]\ndevice=escl:http://10.0.0.5:80\n\n[escl:http://10.0.0.5:80]\nresolution=300\n";
+    folder.writeSettings(text);
+    const fs::path path = SettingsStore::filePath();
+    fs::permissions(path, fs::perms::owner_write);
+    const fs::path settingsFolder = path.parent_path();
+    for (const fs::path& p :
+         {settingsFolder, settingsFolder.parent_path(), settingsFolder.parent_path().parent_path()})
+        orl::test::LetOrdinaryUserWrite(p);
+    EXPECT_TRUE(orl::test::AsOrdinaryUser([] {
+        ScanSettings s = SettingsStore::load();
+        s.device = "test:0";
+        return SettingsStore::load().device.empty() && !SettingsStore::save(s) &&
+               !SettingsStore::saveDeviceOptions("test:0", {{"brightness", "10"}});
+    }));
+    EXPECT_EQ(fileContents(path), text);
+}
+
+// A readable file is saved as it was read: CR CR LF is one line end, and its permissions stay.
+TEST(SettingsStore, ASaveKeepsWhatItDoesNotChange) {
+    namespace fs = std::filesystem;
+    ScratchFolder folder;
+    folder.writeSettings("[scan]\r\r\ndevice=test:0\r\r\n\r\r\n[test:0]\r\r\nlabel=\" a b \"\r\r\n");
+    const fs::path path = SettingsStore::filePath();
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SettingsStore::deviceOptions("test:0"), (SettingsEntries{{"label", " a b "}}));
+    ScanSettings s = SettingsStore::load();
+    s.resolution = 300;
+    ASSERT_TRUE(SettingsStore::save(s));
+    EXPECT_EQ(SettingsStore::deviceOptions("test:0"), (SettingsEntries{{"label", " a b "}}));
+    EXPECT_EQ(fileContents(path), "[scan]\ndevice=test:0\nresolution=300\n\n[test:0]\nlabel=\" a b \"\n");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 } // namespace

@@ -42,6 +42,10 @@ public:
 
     // The whole file in one call.
     static bool Save(const std::string& path, std::string_view bytes, PutMode mode);
+    // A file saved again under its name (a settings file): it replaces what is there and keeps its
+    // permission bits, and its owner and group as far as the process may set them; a new file gets
+    // 0666 less the umask.
+    static bool Rewrite(const std::string& path, std::string_view bytes);
     // A finished file at `temporary` (a name from TemporaryNameFor) put under `name` as above; the
     // temporary name is gone afterwards whatever the outcome, but for EEXIST under Create.
     static bool PutFileInPlace(const std::string& temporary, const std::string& name, PutMode mode);
@@ -54,6 +58,8 @@ public:
 
 private:
     bool OpenNamed(unsigned mode);
+    // Owner, group and mode of the file at `path`, when there is one.
+    bool TakeAccessOf(const std::string& path);
     bool Flush();
 
     std::string m_target;
