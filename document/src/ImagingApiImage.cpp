@@ -29,6 +29,8 @@ std::string reasonOf(Status status) {
     case OutOfMemory:
     case ValueOverflow:
         return "the image is too large";
+    case GenericError:
+        return "the image data is damaged or of a kind that cannot be decoded";
     default:
         return "the image cannot be decoded (imaging API status " + std::to_string(status) + ")";
     }

@@ -1,0 +1,89 @@
+#include "PdfTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+
+namespace orl::test {
+
+CommandResult Shell(const std::string& command, bool withErrors) {
+    CommandResult result;
+    FILE* pipe = ::popen((command + (withErrors ? " 2>&1" : "")).c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 65536> buffer;
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        result.output.append(buffer.data(), got);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream input(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << input.rdbuf();
+    return bytes.str();
+}
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orl-document-XXXXXX").string();
+    m_path = ::mkdtemp(pattern.data());
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::vector<std::string> ScratchFolder::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Convert(const std::string& arguments, const std::filesystem::path& out) {
+    const auto result = Shell("convert " + arguments + " " + Quoted(out.string()), true);
+    ASSERT_EQ(result.status, 0) << arguments << ": " << result.output;
+}
+
+std::string RgbPixels(const std::filesystem::path& file, unsigned frame) {
+    return Shell("convert " + Quoted(file.string() + "[" + std::to_string(frame) + "]") +
+               " -colorspace sRGB -depth 8 rgb:-")
+        .output;
+}
+
+std::string RenderedPixels(const std::filesystem::path& pdf, unsigned page, unsigned width, unsigned height) {
+    const std::string number = std::to_string(page);
+    return Shell("pdftocairo -png -singlefile -f " + number + " -l " + number + " -scale-to-x " +
+               std::to_string(width) + " -scale-to-y " + std::to_string(height) + " " + Quoted(pdf.string()) +
+               " - | convert png:- -depth 8 rgb:-")
+        .output;
+}
+
+int LargestDifference(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty())
+        return -1;
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        largest = std::max(largest, std::abs(static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i])));
+    return largest;
+}
+
+} // namespace orl::test
