@@ -182,10 +182,6 @@ bool DurableFile::WriteAllOf(int fd) {
     }
 }
 
-bool DurableFile::SetMode(unsigned mode) {
-    return ::fchmod(m_fd, mode) == 0;
-}
-
 bool DurableFile::TakeAccessOf(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)

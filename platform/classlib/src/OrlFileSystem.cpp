@@ -2,6 +2,7 @@
 #include "OrlWin32Text.h"
 
 #include <base/DurableFile.h>
+#include <base/FileDescriptor.h>
 #include <classlib/Win32Api.h>
 
 #include <cerrno>
@@ -16,22 +17,6 @@ BOOL succeed() {
     return TRUE;
 }
 
-// Closes a descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
@@ -42,7 +27,7 @@ BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
 
 BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists) {
     const std::string target = orl::utf8Path(lpNewFileName);
-    FileDescriptor source(::open(orl::utf8Path(lpExistingFileName).c_str(), O_RDONLY | O_CLOEXEC));
+    orl::FileDescriptor source(::open(orl::utf8Path(lpExistingFileName).c_str(), O_RDONLY | O_CLOEXEC));
     if (source.get() < 0)
         return orl::failErrno(errno);
     struct stat info {};

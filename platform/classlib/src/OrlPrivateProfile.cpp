@@ -1,5 +1,6 @@
 #include "OrlFailure.h"
 #include "OrlProfileFile.h"
+#include "OrlProfileNotice.h"
 #include "OrlWin32Text.h"
 #include "OrlXdg.h"
 
@@ -9,8 +10,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace {
 
@@ -39,22 +40,8 @@ std::u16string defaultValue(LPCWSTR lpDefault) {
     return value;
 }
 
-// An existing file keeps its permissions; a new one gets the usual 0666 less the umask.
-bool openReplacement(orl::DurableFile& file, const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0)
-        return file.Open(path) && file.SetMode(info.st_mode & 07777);
-    return file.Open(path);
-}
-
-} // namespace
-
-DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpDefault,
-                               LPWSTR lpReturnedString, DWORD nSize, LPCWSTR lpFileName) {
-    std::lock_guard lock(profileMutex());
-    errno = 0;
-    if (!lpAppName || !lpKeyName)
-        return orl::fail(ERROR_INVALID_PARAMETER, orl::copyTruncated(u"", lpReturnedString, nSize));
+DWORD readValue(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpDefault, LPWSTR lpReturnedString, DWORD nSize,
+                LPCWSTR lpFileName) {
     auto profile = OrlProfileFile::Load(profilePath(lpFileName));
     std::optional<std::u16string> value;
     if (profile)
@@ -63,16 +50,16 @@ DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpD
     return orl::copyTruncated(value ? *value : defaultValue(lpDefault), lpReturnedString, nSize);
 }
 
-BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpString, LPCWSTR lpFileName) {
-    if (!lpAppName || !lpFileName)
-        return orl::failErrno(EINVAL);
-    std::lock_guard lock(profileMutex());
+// A file that exists but cannot be read is never replaced: the save would lose what it holds.
+BOOL writeValue(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpString, LPCWSTR lpFileName) {
     const std::string path = profilePath(lpFileName);
-    errno = 0;
     auto profile = OrlProfileFile::Load(path);
     if (!profile) {
-        if (errno != ENOENT)
-            return orl::failErrno(errno);
+        if (errno != ENOENT) {
+            const int error = errno;
+            orl::tellProfileLeftUnread(path);
+            return orl::failErrno(error);
+        }
         profile = OrlProfileFile();
     }
     bool changed = !lpKeyName  ? profile->RemoveSection(lpAppName)
@@ -80,9 +67,34 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
                                : profile->SetValue(lpAppName, lpKeyName, lpString);
     if (!changed)
         return TRUE;
-    orl::DurableFile file;
-    if (!openReplacement(file, path) || !file.Write(profile->ToUtf8()) || !file.PutInPlace(orl::PutMode::Replace))
+    if (!orl::DurableFile::Rewrite(path, profile->ToUtf8()))
         return orl::failErrno(errno == ENOENT ? ENOTDIR : errno); // a missing folder, as Win32 names it
     SetLastError(ERROR_SUCCESS);
     return TRUE;
+}
+
+} // namespace
+
+// No exception leaves a Win32 call: a failure is its return value and GetLastError.
+DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpDefault,
+                               LPWSTR lpReturnedString, DWORD nSize, LPCWSTR lpFileName) {
+    if (!lpAppName || !lpKeyName)
+        return orl::fail(ERROR_INVALID_PARAMETER, orl::copyTruncated(u"", lpReturnedString, nSize));
+    try {
+        std::lock_guard lock(profileMutex());
+        return readValue(lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize, lpFileName);
+    } catch (const std::exception&) {
+        return orl::fail(ERROR_NOT_ENOUGH_MEMORY, orl::copyTruncated(u"", lpReturnedString, nSize));
+    }
+}
+
+BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpString, LPCWSTR lpFileName) {
+    if (!lpAppName || !lpFileName)
+        return orl::failErrno(EINVAL);
+    try {
+        std::lock_guard lock(profileMutex());
+        return writeValue(lpAppName, lpKeyName, lpString, lpFileName);
+    } catch (const std::exception&) {
+        return orl::fail(ERROR_NOT_ENOUGH_MEMORY, FALSE);
+    }
 }

@@ -2,12 +2,8 @@
 
 #include "OrlWin32Text.h"
 
+#include <base/SmallFile.h>
 #include <classlib/CString.h>
-
-#include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace {
 
@@ -73,18 +69,10 @@ std::u16string decode(const std::string& bytes) {
 } // namespace
 
 std::optional<OrlProfileFile> OrlProfileFile::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (errno == 0)
-            errno = ENOENT;
+    const auto bytes = orl::SmallFile::Read(path);
+    if (!bytes)
         return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        errno = EIO;
-        return std::nullopt;
-    }
-    return Parse(bytes);
+    return Parse(*bytes);
 }
 
 OrlProfileFile OrlProfileFile::Parse(const std::string& bytes) {
@@ -96,7 +84,8 @@ OrlProfileFile OrlProfileFile::Parse(const std::string& bytes) {
         if (end == std::u16string::npos)
             end = text.size();
         Line line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == u'\r')
+        // CR CR LF, as a file converted to Windows line ends twice has them, is one line end.
+        while (!line.empty() && line.back() == u'\r')
             line.pop_back();
         profile.m_lines.push_back(std::move(line));
         start = end + 1;

@@ -9,7 +9,8 @@
 
 class OrlProfileFile {
 public:
-    // The file's lines, or nullopt with errno set when it cannot be read.
+    // The file's lines, or nullopt with errno set when it cannot be read (ENOENT: there is none);
+    // only a regular file of at most 1 MB is read.
     static std::optional<OrlProfileFile> Load(const std::string& path);
     // The lines of an ini file's bytes (UTF-8, or UTF-16LE after its byte-order mark).
     static OrlProfileFile Parse(const std::string& bytes);

@@ -4,12 +4,15 @@
 
 #include "TempFolderTest.h"
 
+#include <base/AsOrdinaryUser.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,8 +147,8 @@ TEST_F(PrivateProfile, UnwritableFolderFailsWithTheReasonAndChangesNothing) {
 }
 
 TEST_F(PrivateProfile, AWriterKilledMidWriteLeavesTheOldFileWhole) {
-    const std::string big(4 << 20, 'n');
-    writeRaw("[Config]\nPATH=/old\nTITLE=" + std::string(4 << 20, 'o') + "\n");
+    const std::string big(400 << 10, 'n');
+    writeRaw("[Config]\nPATH=/old\nTITLE=" + std::string(400 << 10, 'o') + "\n");
     const std::string before = readRaw();
     for (int attempt = 0; attempt < 5; ++attempt) {
         pid_t child = ::fork();
@@ -165,4 +168,67 @@ TEST_F(PrivateProfile, AWriterKilledMidWriteLeavesTheOldFileWhole) {
         EXPECT_TRUE(old || complete) << "attempt " << attempt << ": " << after.size() << " bytes";
         EXPECT_EQ(read(u"Config", u"PATH"), CString(u"/old"));
     }
+}
+
+// What may stand under a settings file's name on a real desktop. Reading gives the default at once;
+// a save is refused, the operator is told once, and the name holds what it held: replacing what could
+// not be read would lose it.
+TEST_F(PrivateProfile, WhatCannotBeReadIsNeverReplaced) {
+    const std::string tooLarge = "[Config]\nPATH=/old\n" + std::string(1 << 20, ';');
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        DWORD error;
+    } cases[] = {
+        {"directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }, ERROR_ACCESS_DENIED},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, ERROR_WRITE_FAULT},
+        {"zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, ERROR_WRITE_FAULT},
+        {"large", [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << tooLarge; },
+         ERROR_WRITE_FAULT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = m_folder / (std::string(c.name) + ".ini");
+        c.make(path);
+        const fs::file_status before = fs::symlink_status(path);
+        const CString file = at(path.filename().string());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(read(u"Config", u"PATH", nullptr, file), CString());
+        EXPECT_FALSE(WritePrivateProfileStringW(u"Config", u"PATH", u"/new", file));
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_FALSE(WritePrivateProfileStringW(u"Config", u"TITLE", u"Tolvane", file));
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("cannot be read"), std::string::npos);
+        EXPECT_EQ(told.find("cannot be read"), told.rfind("cannot be read")) << "told twice: " << told;
+        EXPECT_EQ(fs::symlink_status(path).type(), before.type());
+    }
+    EXPECT_TRUE(fs::exists(m_folder / "directory.ini" / "inside"));
+    EXPECT_EQ(fs::read_symlink(m_folder / "zero.ini"), "/dev/zero");
+    EXPECT_EQ(fs::file_size(m_folder / "large.ini"), tooLarge.size());
+}
+
+// Root reads any file, so the case runs as an ordinary user; the folder is theirs to write, so that
+// only the refusal keeps the file.
+TEST_F(PrivateProfile, AFileItsUserMayNotReadIsNeverReplaced) {
+    writeRaw("[Config]\nPATH=/old\n");
+    fs::permissions(m_folder / "Tolvane.ini", fs::perms::owner_write);
+    orl::test::LetOrdinaryUserWrite(m_folder);
+    EXPECT_TRUE(orl::test::AsOrdinaryUser([this] {
+        return read(u"Config", u"PATH") == CString() &&
+               !WritePrivateProfileStringW(u"Config", u"PATH", u"/new", m_file) &&
+               GetLastError() == ERROR_ACCESS_DENIED;
+    }));
+    EXPECT_EQ(readRaw(), "[Config]\nPATH=/old\n");
+}
+
+// A readable file is saved as it was read: CR CR LF is one line end, and the permissions stay.
+TEST_F(PrivateProfile, ASaveKeepsWhatItDoesNotChange) {
+    writeRaw("[Config]\r\r\nPATH=\"/home/op/scan\"\r\r\nTITLE=Tolvane\r\r\n");
+    fs::permissions(m_folder / "Tolvane.ini", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read(u"Config", u"PATH"), CString(u"/home/op/scan"));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Config", u"TITLE", u"Station 3", m_file));
+    EXPECT_EQ(read(u"Config", u"PATH"), CString(u"/home/op/scan"));
+    EXPECT_EQ(readRaw(), "[Config]\nPATH=\"/home/op/scan\"\nTITLE=Station 3\n");
+    EXPECT_EQ(fs::status(m_folder / "Tolvane.ini").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }

@@ -33,8 +33,6 @@ public:
     bool Write(std::string_view bytes);
     // Every byte of the file open as `fd`, from its start whatever the descriptor's offset.
     bool WriteAllOf(int fd);
-    // Exactly this mode, not masked (a replacement keeps the mode of the file it replaces).
-    bool SetMode(unsigned mode);
     // Flushes the file and puts it under `name`, in the target's folder. Create with a taken name
     // fails with EEXIST and leaves the file ready to be put under another name.
     bool PutInPlace(const std::string& name, PutMode mode);
