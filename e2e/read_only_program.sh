@@ -77,6 +77,15 @@ wait_for "$E2E_TIMEOUT" "the preset's folder" test -d "$HOME/preset pages"
 cmp -s "$BIN/Tolvane.ini" "$WORK/preset-as-written" || fail "the preset changed"
 quit_by_menu 'Station 3'
 
+# A FIFO where the preset should be is no preset: the start neither waits on it nor copies it.
+new_case fifo-preset ro
+mkfifo "$BIN/Tolvane.ini"
+run_program
+until_title Tolvane
+wait_for "$E2E_TIMEOUT" "TITLE in the user's file" has_line "$USER_INI" TITLE=Tolvane
+[ -p "$BIN/Tolvane.ini" ] || fail "the FIFO beside the program changed"
+quit_by_menu Tolvane
+
 new_case user-file-wins ro
 printf '[Config]\nPATH=%s\nTITLE=Preset\n' "$HOME/preset pages" >"$BIN/Tolvane.ini"
 mkdir -p "$(dirname "$USER_INI")"

@@ -1,23 +1,15 @@
 #include "base/SmallFile.h"
 
 #include "base/FileDescriptor.h"
+#include "base/RegularFile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orl {
 
 namespace {
-
-// Zero for a regular file, else the errno that refuses it.
-int refusalOf(const struct stat& info) {
-    if (S_ISREG(info.st_mode))
-        return 0;
-    return S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
-}
 
 // Reads to the end, but never more than `limit` bytes (EFBIG): a file may grow after fstat.
 bool readAll(int fd, std::size_t limit, std::string& bytes) {
@@ -39,24 +31,12 @@ bool readAll(int fd, std::size_t limit, std::string& bytes) {
 } // namespace
 
 std::optional<std::string> SmallFile::Read(const std::string& path, std::size_t limit) {
-    // Opening a device can act on it (a tape rewinds, a modem line drops): look before opening.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    const FileDescriptor file(RegularFile::OpenForReading(path, info));
+    if (file.get() < 0) {
         // A path through a file names nothing, as a missing one does.
         if (errno == ENOTDIR)
             errno = ENOENT;
-        return std::nullopt;
-    }
-    if (const int refusal = refusalOf(info)) {
-        errno = refusal;
-        return std::nullopt;
-    }
-    // Without blocking, should the name have become a FIFO since.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0)
-        return std::nullopt;
-    if (const int refusal = refusalOf(info)) {
-        errno = refusal;
         return std::nullopt;
     }
     if (static_cast<std::size_t>(info.st_size) > limit) {

@@ -3,10 +3,10 @@
 
 #include <base/DurableFile.h>
 #include <base/FileDescriptor.h>
+#include <base/RegularFile.h>
 #include <classlib/Win32Api.h>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,14 +27,11 @@ BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
 
 BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists) {
     const std::string target = orl::utf8Path(lpNewFileName);
-    orl::FileDescriptor source(::open(orl::utf8Path(lpExistingFileName).c_str(), O_RDONLY | O_CLOEXEC));
-    if (source.get() < 0)
-        return orl::failErrno(errno);
+    // Only a regular file is copied: a FIFO as the source would hold the caller for ever.
     struct stat info {};
-    if (::fstat(source.get(), &info) != 0)
-        return orl::failErrno(errno);
-    if (S_ISDIR(info.st_mode))
-        return orl::failErrno(EACCES);
+    orl::FileDescriptor source(orl::RegularFile::OpenForReading(orl::utf8Path(lpExistingFileName), info));
+    if (source.get() < 0)
+        return orl::failErrno(errno == ENODEV ? EACCES : errno);
     if (bFailIfExists && ::access(target.c_str(), F_OK) == 0) {
         SetLastError(ERROR_FILE_EXISTS);
         return FALSE;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -50,6 +51,10 @@ TEST_F(FileCalls, CreateCopyDeleteAndTestPaths) {
     EXPECT_EQ(contentOf(jpg), "tiff data");
     EXPECT_FALSE(CopyFileW(at("absent"), jpg, FALSE));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    // A FIFO is refused at once rather than waited on for a writer.
+    ASSERT_EQ(::mkfifo(at("fifo").ToUtf8().c_str(), 0644), 0);
+    EXPECT_FALSE(CopyFileW(at("fifo"), scan + u"/copy", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     EXPECT_TRUE(DeleteFileW(tif));
     EXPECT_FALSE(PathFileExistsW(tif));
     EXPECT_FALSE(DeleteFileW(tif));

@@ -1,6 +1,5 @@
 // A small file read whole, as settings files are, from a path that may name anything: only a
-// regular file is read, a device is never opened and a FIFO never waits for a writer, and a file
-// past the limit is refused before its bytes are held.
+// regular file is read (RegularFile), and a file past the limit is refused before its bytes are held.
 #pragma once
 
 #include <cstddef>

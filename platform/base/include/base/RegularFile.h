@@ -1,0 +1,19 @@
+// Opening for reading a path that may name anything (a settings file, an administrator's preset):
+// only a regular file is opened. A device is never opened, as opening one can act on it (a tape
+// rewinds, a modem line drops), and a FIFO never waits for a writer.
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+
+namespace orl {
+
+class RegularFile {
+public:
+    // A descriptor of the file with its status in `info`, or -1 with errno set: ENOENT or ENOTDIR
+    // when nothing is there, EISDIR for a folder, ENODEV for a FIFO, socket or device, else the
+    // system's reason (EACCES, EIO).
+    static int OpenForReading(const std::string& path, struct stat& info);
+};
+
+} // namespace orl
