@@ -156,6 +156,7 @@ COrlCaptureToolDoc* CMainFrame::GetCaptureDoc() {
 LRESULT CMainFrame::OnScanEnd(WPARAM, LPARAM) {
     if (COrlCaptureToolDoc* doc = GetCaptureDoc())
         doc->OnScanEnd();
+    theApp.m_scanWorker.ScanEndHandled();
     return 0;
 }
 
@@ -164,6 +165,9 @@ LRESULT CMainFrame::OnScanPage(WPARAM, LPARAM lParam) {
     COrlCaptureToolDoc* doc = GetCaptureDoc();
     if (doc && pageName)
         doc->AddPage(*pageName);
+    // Shown: a clear from now on deletes it.
+    if (pageName)
+        theApp.m_scanWorker.PagesInFlight().ReleasePage(*pageName);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "SmallView.h"
 #include "WorkFolderDialog.h"
 
+#include <base/DurableFile.h>
 #include <classlib/AFX_MODULE_STATE.h>
 #include <classlib/CWinApp.h>
 
@@ -31,14 +32,23 @@ BOOL SameFolder(const CString& a, const CString& b) {
 }
 
 // Deletes the files directly inside the folder, never its sub-folders; with pageFilesOnly only the
-// page files that the scan worker writes.
+// page files that the scan worker writes. Pages read but not shown yet stay, to arrive whole.
 void DeleteFilesIn(const CString& folder, BOOL pageFilesOnly) {
+    const CPagesInFlight& inFlight = theApp.m_scanWorker.PagesInFlight();
     std::error_code error;
     for (fs::directory_iterator it(folder.ToUtf8(), error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
         if (it->is_directory(ignored))
             continue;
-        if (pageFilesOnly && !CPageFile::IsPageFileName(CString::FromUtf8(it->path().filename().string())))
+        const std::string fileName = it->path().filename().string();
+        const CString name = CString::FromUtf8(fileName);
+        const BOOL pageFile = CPageFile::IsPageFileName(name);
+        if (pageFilesOnly && !pageFile)
+            continue;
+        if (pageFile && inFlight.Held(folder, CPageFile::NumberOf(name)))
+            continue;
+        // A page being written (its JPEG, or a page on a share without unnamed temporaries).
+        if (orl::DurableFile::TemporaryInUse(fileName))
             continue;
         fs::remove(it->path(), ignored);
     }

@@ -4,6 +4,7 @@
 #include "OrlCaptureTool.h"
 #include "OrlCaptureToolDoc.h"
 #include "PageFile.h"
+#include "PagesInFlight.h"
 #include "ScanLibrary.h"
 #include "ScanPageQueue.h"
 #include "ScanRequest.h"
@@ -16,12 +17,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include <unistd.h>
 
 int g_nPageNumber = 0;
 
@@ -70,35 +75,53 @@ void RemoveFile(const CString& path) {
     std::filesystem::remove(path.ToUtf8(), ignored);
 }
 
-// Puts the finished JPEG file at `temporary` under the JPEG name of the page's number or, when that
-// is taken (another station on the same share), of the next number whose page names are both free.
-// The JPEG name, or the empty string when the folder refused it.
-CString ClaimJpegName(const std::string& temporary, const CString& folder, int ownNumber) {
-    for (int number = ownNumber; number > 0; ++number) {
-        if (number != ownNumber && CPageFile::NumberTaken(folder, number))
-            continue;
-        const CString jpegName = CPageFile::JpegName(CPageFile::TiffName(folder, number));
-        if (orl::DurableFile::PutFileInPlace(temporary, jpegName.ToUtf8(), orl::PutMode::Create)) {
-            RaisePageNumber(number);
-            return jpegName;
+// Moves the page's TIFF to a new number, claimed as every number is: by its TIFF name, never over a
+// file, and left again when the number's JPEG name appeared meanwhile. FALSE leaves the page where it
+// was.
+BOOL MoveToNewNumber(const CString& folder, CString& tiffName) {
+    CPagesInFlight& inFlight = theApp.m_scanWorker.PagesInFlight();
+    for (;;) {
+        const int number = NextPageNumber(folder).taken;
+        const CString moved = CPageFile::TiffName(folder, number);
+        inFlight.Hold(folder, number);
+        if (::link(tiffName.ToUtf8().c_str(), moved.ToUtf8().c_str()) != 0) {
+            const int error = errno;
+            inFlight.Release(folder, number);
+            if (error == EEXIST)
+                continue;
+            return FALSE;
         }
-        if (errno != EEXIST)
-            return CString();
+        RemoveFile(tiffName);
+        inFlight.Release(folder, CPageFile::NumberOf(tiffName));
+        tiffName = moved;
+        if (!CPageFile::Exists(CPageFile::JpegName(moved)))
+            return TRUE;
     }
-    return CString();
 }
 
-// Writes a page that is not bilevel as JPEG under the JPEG name and removes the TIFF once the
-// JPEG file is in place. Returns the name of the file that holds the page: the TIFF name when no
-// JPEG could be written (an unreadable page, a full disk), so that the page is never lost.
-CString StoreAsJpeg(CRasterPage& page, const CString& folder, const CString& tiffName) {
+// A test switch: a station slowed in one step, to show what a fast one does meanwhile.
+void TestPause(const char* variable) {
+    if (const char* ms = std::getenv(variable))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(ms)));
+}
+
+// Writes a page that is not bilevel as JPEG under the JPEG name of its number and removes the TIFF
+// once the JPEG file is in place. Returns the name of the file that holds the page: the TIFF name when
+// no JPEG could be written (an unreadable page, a full disk), so that the page is never lost.
+CString StoreAsJpeg(CRasterPage& page, const CString& folder, CString tiffName) {
     // The writer picks its encoder by the name's ending, which the temporary's name keeps.
     const std::string temporary = orl::DurableFile::TemporaryNameFor(CPageFile::JpegName(tiffName).ToUtf8());
     if (page.SaveToFile(CString::FromUtf8(temporary), 0)) {
-        const CString jpegName = ClaimJpegName(temporary, folder, CPageFile::NumberOf(tiffName));
-        if (!jpegName.IsEmpty()) {
-            RemoveFile(tiffName);
-            return jpegName;
+        TestPause("ORL_TEST_JPEG_DELAY_MS");
+        for (;;) {
+            const CString jpegName = CPageFile::JpegName(tiffName);
+            if (orl::DurableFile::PutFileInPlace(temporary, jpegName.ToUtf8(), orl::PutMode::Create)) {
+                RemoveFile(tiffName);
+                return jpegName;
+            }
+            // The page holds its TIFF name, so no station took the JPEG name; something else did.
+            if (errno != EEXIST || !MoveToNewNumber(folder, tiffName))
+                break;
         }
     }
     RemoveFile(CString::FromUtf8(temporary));
@@ -136,14 +159,20 @@ float ReadPages(COrlCaptureToolDoc* doc, CScanRequest& request, CScanPageQueue& 
             return saveTimeMs;
         const CString folder = doc->GetWorkPath();
         const PageNumber number = NextPageNumber(folder);
+        CPagesInFlight& inFlight = theApp.m_scanWorker.PagesInFlight();
+        inFlight.HoldFrom(folder, number.taken);
         const CString tiffName = CPageFile::TiffName(folder, number.taken);
         if (!request.SetFileName(tiffName) || !library.ScanImage(request.Record())) {
+            inFlight.ReleaseFrom(folder, number.taken);
             HandBack(number);
             return saveTimeMs;
         }
         // The library took the next free number when this one was taken meanwhile.
         const CString scannedName = CString::FromUtf8(std::string(request.FileName()));
-        RaisePageNumber(CPageFile::NumberOf(scannedName));
+        const int scannedNumber = CPageFile::NumberOf(scannedName);
+        RaisePageNumber(scannedNumber);
+        inFlight.Hold(folder, scannedNumber);
+        inFlight.ReleaseFrom(folder, number.taken);
         pages.Push({folder, scannedName});
         const BOOL morePaper = library.HavePaper();
         saveTimeMs += library.GetSaveTime();
@@ -159,6 +188,9 @@ float CollectPages(COrlCaptureToolDoc* doc, CMainFrame* frame, CScanRequest& req
     std::jthread storer([&] { StoreAndShowPages(doc, frame, pages); });
     const float saveTimeMs = ReadPages(doc, request, pages);
     pages.Close();
+    storer.join();
+    // Pages that had no window to be shown in.
+    theApp.m_scanWorker.PagesInFlight().ReleaseAll();
     return saveTimeMs;
 }
 
@@ -186,16 +218,17 @@ DWORD ScanThreadProc(LPVOID param) {
     doc->SetScanTime(FormatScanTime(ScanSeconds(t0, t1, saveTimeMs)));
     if (frame)
         frame->SendMessage(WM_SCAN_END, 0, 0);
+    TestPause("ORL_TEST_SCAN_RETURN_DELAY_MS");
     return 1;
 }
 
 BOOL CScanWorker::Start(COrlCaptureToolDoc* doc) {
-    bool idle = false;
-    if (!m_bRunning.compare_exchange_strong(idle, true))
+    if (m_bRunning)
         return FALSE;
-    // The previous worker has returned from its routine; only its thread is left to join.
+    // The previous worker has handled its end of scan: at most its return is left to wait for.
     Join();
     m_bStopRequested = false;
+    m_bRunning = true;
     struct Launch {
         CScanWorker* worker;
         COrlCaptureToolDoc* doc;
@@ -217,6 +250,10 @@ BOOL CScanWorker::Start(COrlCaptureToolDoc* doc) {
         return FALSE;
     }
     return TRUE;
+}
+
+void CScanWorker::ScanEndHandled() {
+    m_bRunning = false;
 }
 
 BOOL CScanWorker::IsRunning() const {

@@ -2,6 +2,8 @@
 // thread stores and shows the pages already read, in scan order.
 #pragma once
 
+#include "PagesInFlight.h"
+
 #include <classlib/CString.h>
 
 #include <atomic>
@@ -29,15 +31,20 @@ public:
     CScanWorker(const CScanWorker&) = delete;
     CScanWorker& operator=(const CScanWorker&) = delete;
 
-    // Runs ScanThreadProc on a thread of its own. FALSE when a scan is running already: two workers
-    // would share the page counter, the document and the library.
+    // Runs ScanThreadProc on a thread of its own. FALSE while a scan is running: two workers would
+    // share the page counter, the document and the library. A scan runs until its end-of-scan
+    // message has been handled, or until its routine returns when it sends none.
     BOOL Start(COrlCaptureToolDoc* doc);
+    // Called on the user-interface thread once the end-of-scan message has been handled: a scan asked
+    // for from then on starts, though the worker may not have returned from its routine yet.
+    void ScanEndHandled();
     BOOL IsRunning() const;
     // Asked by Stop: the worker asks for no further page.
     BOOL StopRequested() const;
     // Cancels the page being read, keeps every finished page and waits until the worker has ended;
     // on the user-interface thread the worker's sends are carried out meanwhile.
     void Stop();
+    CPagesInFlight& PagesInFlight() { return m_pagesInFlight; }
 
 private:
     void Join();
@@ -45,6 +52,7 @@ private:
     HANDLE m_hThread = nullptr;
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bStopRequested{false};
+    CPagesInFlight m_pagesInFlight;
 };
 
 // The application's worker.

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -48,23 +49,29 @@ struct Ahead {
     }
 };
 
-class ContinuousScan : public StationTest {};
+class ContinuousScan : public StationTest {
+protected:
+    // Starts a scan of ten colour pages and waits, without turning the window's event loop, until
+    // page 1 waits to be shown and pages 2 to 4 wait in the queue.
+    void ScanUntilFourPagesWait() {
+        FakeScanner::Script(std::vector<FakePage>(10, FakePage{24}));
+        Ahead::doc = Doc();
+        Ahead::scan = ScanLibrary().ScanImage;
+        ScanLibrary().ScanImage = Ahead::ScanImage;
+        Command(ID_SCAN);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Ahead::delivered < 4 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+};
 
 TEST_F(ContinuousScan, ASlowWindowHoldsTheScannerBackAtThreeWaitingPages) {
     const fs::path pages = Root() / "pages";
     fs::create_directories(pages);
     ASSERT_TRUE(Start({pages.string()}));
-    FakeScanner::Script(std::vector<FakePage>(10, FakePage{24}));
-    Ahead::doc = Doc();
-    Ahead::scan = ScanLibrary().ScanImage;
-    ScanLibrary().ScanImage = Ahead::ScanImage;
-
-    // The window takes nothing while this thread does not turn its event loop: page 1 waits to be
-    // shown, pages 2 to 4 wait in the queue, and the scanner is asked for no fifth page.
-    Command(ID_SCAN);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Ahead::delivered < 4 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The window takes nothing while this thread does not turn its event loop, and the scanner is
+    // asked for no fifth page.
+    ScanUntilFourPagesWait();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(Ahead::delivered, 4);
 
@@ -130,6 +137,73 @@ TEST_F(FaultingFeeder, AJamAtPageFourKeepsAndShowsTheThreePagesBeforeIt) {
     for (QWidget* widget : QApplication::topLevelWidgets())
         told = told || widget->objectName() == QStringLiteral("twscanNotice");
     EXPECT_TRUE(told) << "the operator is told of the jam";
+}
+
+// Pages read ahead exist as files before they are shown: a clear in that moment deletes only the
+// pages shown, and every page read arrives whole, in order, under a number of its own.
+TEST_F(ContinuousScan, AClearWhilePagesWaitDeletesOnlyThePagesShown) {
+    ASSERT_TRUE(Start());
+    ScanUntilFourPagesWait();
+    {
+        ModalAnswer answer(ModalAnswer::PressOk);
+        Command(ID_CLEAR_ALL);
+        ASSERT_TRUE(answer.Seen());
+    }
+    PumpUntil([] { return !ScanThreadRunning(); });
+    QApplication::processEvents();
+
+    const std::vector<CString> shown = ShownPaths(Frame());
+    ASSERT_FALSE(shown.empty());
+    std::vector<std::string> shownNames;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].ToUtf8(), PagePath(DefaultScanFolder(), static_cast<int>(11 - shown.size() + i)).ToUtf8());
+        EXPECT_FALSE(Frame()->m_pSmallView->IsThumbImageEmpty(static_cast<int>(i))) << shown[i].ToUtf8();
+        shownNames.push_back(fs::path(shown[i].ToUtf8()).filename().string());
+    }
+    EXPECT_EQ(Entries(DefaultScanFolder()), shownNames);
+    EXPECT_EQ(Pane(1), CString(u"图像信息:宽度:80,高度:60;色深:彩色图;分辨率:200;本次扫描10页,所用时间:") +
+                           Doc()->GetScanTime());
+}
+
+// Something other than a station takes page 1's JPEG name while page 2 is still being read under
+// number 2: page 1 moves to a number of its own, never to the one the page read ahead holds.
+TEST_F(ContinuousScan, APageMovedOffATakenJpegNameTakesANumberNoOtherPageHolds) {
+    const fs::path folder = Root() / "pages";
+    fs::create_directories(folder);
+    ASSERT_TRUE(Start({folder.string()}));
+    FakeScanner::Script(std::vector<FakePage>(3, FakePage{24}));
+    setenv("ORL_TEST_JPEG_DELAY_MS", "200", 1);
+    static fs::path taken;
+    taken = folder / "00001.jpg";
+    static int (*scan)(void*) = ScanLibrary().ScanImage;
+    ScanLibrary().ScanImage = [](void* record) {
+        if (std::string_view(static_cast<const char*>(record)).ends_with("00002.tif")) {
+            std::ofstream(taken) << "not this station's";
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return scan(record);
+    };
+    Scan();
+
+    EXPECT_EQ(Contents(taken), "not this station's");
+    EXPECT_EQ(ShownPaths(Frame()), (std::vector<CString>{PagePath(folder, 3), PagePath(folder, 2), PagePath(folder, 4)}));
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"00001.jpg", "00002.jpg", "00003.jpg", "00004.jpg"}));
+}
+
+// The worker has yet to return from its routine when the end of its scan has been handled; a scan
+// asked for in that moment runs.
+TEST_F(ContinuousScan, AScanAskedForAsTheEndIsHandledStarts) {
+    ASSERT_TRUE(Start());
+    setenv("ORL_TEST_SCAN_RETURN_DELAY_MS", "500", 1);
+    FakeScanner::Script({{24}});
+    Command(ID_SCAN);
+    PumpUntil([this] { return !Pane(1).IsEmpty(); });
+    FakeScanner::Script({{24}});
+    Command(ID_SCAN);
+    PumpUntil([] { return !ScanThreadRunning() && FakeScanner::starts == 2; });
+    QApplication::processEvents();
+    EXPECT_EQ(FakeScanner::starts, 2);
+    EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{"00001.jpg", "00002.jpg"}));
 }
 
 } // namespace

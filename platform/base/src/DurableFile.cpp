@@ -265,6 +265,13 @@ bool DurableFile::Rewrite(const std::string& path, std::string_view bytes) {
            file.PutInPlace(PutMode::Replace);
 }
 
+bool DurableFile::TemporaryInUse(const std::string& fileName) {
+    if (fileName.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix)
+        return false;
+    const pid_t pid = ownHostProcessOf(fileName, hostName());
+    return pid <= 0 || !processGone(pid);
+}
+
 int DurableFile::RemoveStaleTemporaries(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)

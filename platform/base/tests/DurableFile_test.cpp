@@ -167,17 +167,21 @@ TEST_F(DurableFileTest, AProcessKilledBeforePuttingInPlaceLeavesNothingAfterTheN
         ASSERT_TRUE(WIFSIGNALED(status));
         const std::vector<std::string> left = Entries();
         EXPECT_EQ(left.size(), std::string(forced) == "1" ? 2u : 1u);
+        for (const std::string& name : left)
+            EXPECT_EQ(DurableFile::TemporaryInUse(name), name == ".~other-host~1~0~00009.tif") << name;
         EXPECT_EQ(DurableFile::RemoveStaleTemporaries(m_folder.string()), std::string(forced) == "1" ? 1 : 0);
         EXPECT_EQ(Entries(), std::vector<std::string>{".~other-host~1~0~00009.tif"});
     }
 }
 
-// A running process's temporary is left alone, also on this host.
+// A running process's temporary is left alone (by a clear of the folder too), also on this host.
 TEST_F(DurableFileTest, ALivingProcessKeepsItsTemporary) {
     ::setenv("ORL_NAMED_TEMPORARIES", "1", 1);
     DurableFile file;
     ASSERT_TRUE(file.Open(Path("00001.tif")));
     EXPECT_EQ(Entries().size(), 1u);
+    EXPECT_TRUE(DurableFile::TemporaryInUse(Entries()[0]));
+    EXPECT_FALSE(DurableFile::TemporaryInUse("00001.tif"));
     EXPECT_EQ(DurableFile::RemoveStaleTemporaries(m_folder.string()), 0);
     EXPECT_EQ(Entries().size(), 1u);
 }

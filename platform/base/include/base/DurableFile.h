@@ -50,6 +50,9 @@ public:
     // A free name for a named temporary beside `target`, carrying this host and process and ending
     // in the target's own name (so that its ending still tells the file's type).
     static std::string TemporaryNameFor(const std::string& target);
+    // Whether `fileName` (a name in a folder) is a named temporary that may still be written: this
+    // host's while its process runs, and every other host's.
+    static bool TemporaryInUse(const std::string& fileName);
     // Removes the named temporaries in `folder` that this host made and whose process has ended;
     // another host's are left alone, as it may still be writing them. The number removed.
     static int RemoveStaleTemporaries(const std::string& folder);
