@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,6 +121,40 @@ TEST(ImageReaderColour, TwentyFourBitFileFillsTheRecordsRowsAndZeroesTheirEnds) 
               (std::vector<BYTE>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}));
     EXPECT_EQ(RowBytes(page, 1, 16), (std::vector<BYTE>{100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
                                                         111, 112, 113, 114, 0}));
+}
+
+// A JPEG whose data ends halfway still gives its page: the rows the file holds, blank rows after
+// them (the record's memory held other bytes). One whose data ends before its first row does not load.
+TEST(ImageReaderColour, JpegCutShortKeepsTheRowsItHoldsAndBlanksTheRest) {
+    fixtures::TempFolder folder;
+    constexpr INT kHeight = 128;
+    fixtures::Picture picture = fixtures::MakePicture(64, kHeight, PixelFormat24bppRGB);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = static_cast<BYTE>((i * 2654435761u) >> 13);
+    fixtures::Write(folder.File("whole.jpg"), u"image/jpeg", picture);
+    std::ifstream in(folder.File("whole.jpg"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(folder.File("cut.jpg"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    std::ofstream(folder.File("header.jpg"), std::ios::binary)
+        << bytes.substr(0, bytes.find("\xFF\xDA") + 20);
+
+    CRasterPage whole;
+    ASSERT_EQ(whole.LoadFromFile(folder.Path("whole.jpg").c_str()), 0);
+    CRasterPage cut;
+    fixtures::FillRecord(cut, 64, kHeight, 24, 0xFF);
+    ASSERT_EQ(cut.LoadFromFile(folder.Path("cut.jpg").c_str()), 0);
+    ASSERT_EQ(cut.m_stride, whole.m_stride);
+    INT kept = 0;
+    while (kept < kHeight && RowBytes(cut, kept, cut.m_stride) == RowBytes(whole, kept, whole.m_stride))
+        ++kept;
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, kHeight);
+    for (INT row = kept; row < kHeight; ++row)
+        EXPECT_EQ(RowBytes(cut, row, cut.m_stride), std::vector<BYTE>(cut.m_stride, 0)) << "row " << row;
+
+    CRasterPage header;
+    EXPECT_EQ(header.LoadFromFile(folder.Path("header.jpg").c_str()), 1);
+    EXPECT_FALSE(header.m_rows);
 }
 
 TEST(ImageReaderColour, IndicesPastAShortPaletteReadAsBlack) {

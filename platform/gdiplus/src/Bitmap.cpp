@@ -190,18 +190,27 @@ Status Bitmap::finishLock(const Rect& area, PixelFormat format, BitmapData& data
     return Ok;
 }
 
-// The caller's rows receive the area's pixels. A whole image not decoded yet, asked for in its own
-// format and row length, is decoded straight into them instead of into pixels of its own first:
-// zeroed first where the decoder needs it, the rows end up exactly as a decode and a copy would
-// leave them.
+// The caller's rows receive the area's pixels; a lock that fails leaves their pixel bytes blank, so
+// they never keep what the memory held before.
 Status Bitmap::fillCallerBuffer(const Rect& area, PixelFormat format, const BitmapData& data) {
     const std::size_t rowBytes =
         (std::size_t{static_cast<UINT>(area.Width)} * GetPixelFormatSize(format) + 7) / 8;
     if (!data.Scan0 || data.Stride < 0 || static_cast<std::size_t>(data.Stride) < rowBytes)
         return InvalidParameter;
     auto* scan0 = static_cast<BYTE*>(data.Scan0);
+    const Status status = copyInto(area, format, scan0, data.Stride);
+    if (status != Ok)
+        for (INT y = 0; y < area.Height; ++y)
+            std::memset(scan0 + std::size_t{static_cast<UINT>(y)} * data.Stride, 0, rowBytes);
+    return status;
+}
+
+// A whole image not decoded yet, asked for in its own format and row length, is decoded straight
+// into the caller's rows instead of into pixels of its own first: zeroed first where the decoder
+// needs it, the rows end up exactly as a decode and a copy would leave them.
+Status Bitmap::copyInto(const Rect& area, PixelFormat format, BYTE* scan0, INT stride) {
     const bool whole = area.Width == static_cast<INT>(width_) && area.Height == static_cast<INT>(height_);
-    if (!isDecoded() && decoder_ && whole && format == format_ && data.Stride == stride_) {
+    if (!isDecoded() && decoder_ && whole && format == format_ && stride == stride_) {
         if (!decoder_->writesEveryByte())
             std::memset(scan0, 0, static_cast<std::size_t>(stride_) * height_);
         Bitmap target(width_, height_, format_, stride_);
@@ -214,7 +223,7 @@ Status Bitmap::fillCallerBuffer(const Rect& area, PixelFormat format, const Bitm
     const PixelConverter converter(format_, palette_);
     for (INT y = 0; y < area.Height; ++y)
         converter.convert(row(area.Y + y), area.X, area.Width, format,
-                          scan0 + std::size_t{static_cast<UINT>(y)} * data.Stride);
+                          scan0 + std::size_t{static_cast<UINT>(y)} * stride);
     return Ok;
 }
 

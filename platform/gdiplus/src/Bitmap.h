@@ -50,7 +50,8 @@ public:
     void setFrames(const GUID& dimension, UINT count);
 
     // Blanks what a decoder did not write: each of the first `rowsWritten` rows past its pixels, and
-    // the rows below them. A decoder that writes every byte calls it when it is done.
+    // the rows below them. A decoder that writes every byte calls it when it is done, also when the
+    // file's data ended or broke off before its last row.
     void blankUnwritten(UINT rowsWritten);
 
     bool isDecoded() const { return scan0_ != nullptr; }
@@ -71,6 +72,7 @@ private:
                                   Gdiplus::BitmapData& data);
     Gdiplus::Status fillCallerBuffer(const Gdiplus::Rect& area, Gdiplus::PixelFormat format,
                                      const Gdiplus::BitmapData& data);
+    Gdiplus::Status copyInto(const Gdiplus::Rect& area, Gdiplus::PixelFormat format, BYTE* scan0, INT stride);
     Gdiplus::Status finishLock(const Gdiplus::Rect& area, Gdiplus::PixelFormat format,
                                Gdiplus::BitmapData& data);
     void copyAttributesTo(Bitmap& other) const;

@@ -16,7 +16,9 @@ public:
     virtual ~DeferredDecoder() = default;
 
     // Fills the pixels of `target`, already allocated with the header's size and format, and zeroed
-    // unless the decoder writes every byte of its rows itself.
+    // unless the decoder writes every byte of its rows itself. The file may have been rewritten since
+    // its header was read: a decoder reads the same bytes again or fails unless the file still holds
+    // an image of that size and format.
     virtual Gdiplus::Status decodeInto(Bitmap& target) const = 0;
     // Whether a successful `decodeInto` writes every byte of the target's rows, padding and rows the
     // file does not hold included, so that the target need not be zeroed first.

@@ -153,6 +153,7 @@ public:
     explicit GifDeferredDecoder(std::shared_ptr<const FileSource> file) : file_(std::move(file)) {}
 
     Status decodeInto(Bitmap& target) const override {
+        // The bytes the header was read from: the probe walked the whole file.
         const std::shared_ptr<const Bytes> bytes = file_->whole();
         Reader reader{};
         Status status = Ok;

@@ -61,6 +61,19 @@ void cmykToBgr(const BYTE* cmyk, UINT width, bool inverted, BYTE* bgr) {
     }
 }
 
+int componentsOf(J_COLOR_SPACE space) {
+    switch (space) {
+    case JCS_GRAYSCALE:
+        return 1;
+    case JCS_CMYK:
+        return 4;
+    default:
+        return 3;
+    }
+}
+
+// Decodes into the target's rows; the rows after those the file holds (data that ends early, or
+// damage that stops the decoder) are blanked like every row's end. Fails only when no row arrived.
 Status readPixels(JpegDecompressor& decoder, Bitmap& target) {
     const jpeg_decompress_struct& info = decoder.info();
     const UINT height = target.height();
@@ -74,24 +87,43 @@ Status readPixels(JpegDecompressor& decoder, Bitmap& target) {
         for (UINT y = 0; y < height; ++y)
             rows[y] = target.row(y);
     }
-    if (!decoder.start() || !decoder.readRows(rows.data(), height))
+    if (!decoder.start())
+        return GenericError;
+    const UINT held = decoder.readRows(rows.data(), height);
+    if (held == 0)
         return GenericError;
     if (!cmyk.empty())
-        for (UINT y = 0; y < height; ++y)
+        for (UINT y = 0; y < held; ++y)
             cmykToBgr(rows[y], target.width(), info.saw_Adobe_marker, target.row(y));
-    target.blankUnwritten(height);
+    target.blankUnwritten(held);
     return Ok;
 }
 
+// What the header promised when the file was opened. The pixels are read from the file again, which
+// another program may have rewritten meanwhile: a decode goes on only when the file still holds an
+// image of that size and colour space, so its rows are the ones the bitmap was made for.
+struct JpegPromise {
+    JDIMENSION width;
+    JDIMENSION height;
+    J_COLOR_SPACE space;
+
+    static JpegPromise of(const jpeg_decompress_struct& info) {
+        return {info.image_width, info.image_height, outputSpace(info)};
+    }
+    bool keptBy(const jpeg_decompress_struct& info) const {
+        return info.image_width == width && info.image_height == height && outputSpace(info) == space;
+    }
+};
+
 class JpegDeferredDecoder final : public DeferredDecoder {
 public:
-    explicit JpegDeferredDecoder(std::shared_ptr<const FileSource> file) : file_(std::move(file)) {}
+    JpegDeferredDecoder(std::shared_ptr<const FileSource> file, const JpegPromise& promise)
+        : file_(std::move(file)), promise_(promise) {}
 
     Status decodeInto(Bitmap& target) const override {
         JpegDecompressor decoder;
-        if (!decoder.readHeader(*file_->whole()) || !decoder.prepare(outputSpace(decoder.info()), 1))
-            return GenericError;
-        if (decoder.info().output_width != target.width() || decoder.info().output_height != target.height())
+        if (!prepare(decoder, 1) || decoder.info().output_width != target.width() ||
+            decoder.info().output_height != target.height() || formatOf(promise_.space) != target.format())
             return GenericError;
         return readPixels(decoder, target);
     }
@@ -100,14 +132,11 @@ public:
 
     Status decodeReduced(UINT minWidth, UINT minHeight, std::unique_ptr<Bitmap>& out) const override {
         JpegDecompressor decoder;
-        if (!decoder.readHeader(*file_->whole()))
-            return GenericError;
-        const J_COLOR_SPACE space = outputSpace(decoder.info());
-        if (!decoder.prepare(space, scaleFor(decoder.info(), minWidth, minHeight)))
+        if (!prepare(decoder, scaleFor(promise_, minWidth, minHeight)))
             return GenericError;
         std::unique_ptr<Bitmap> image;
-        Status status =
-            Bitmap::create(decoder.info().output_width, decoder.info().output_height, formatOf(space), image);
+        Status status = Bitmap::create(decoder.info().output_width, decoder.info().output_height,
+                                       formatOf(promise_.space), image);
         if (status == Ok)
             status = readPixels(decoder, *image);
         if (status == Ok)
@@ -116,11 +145,18 @@ public:
     }
 
 private:
+    // Reads the header again and sets up the decoder; false when the file no longer keeps the promise.
+    bool prepare(JpegDecompressor& decoder, unsigned scale) const {
+        return decoder.readHeader(*file_->whole()) && promise_.keptBy(decoder.info()) &&
+               decoder.prepare(promise_.space, scale) &&
+               decoder.info().output_components == componentsOf(promise_.space);
+    }
+
     // The largest reduction that still leaves at least the wanted size, so the last step only shrinks.
-    static unsigned scaleFor(const jpeg_decompress_struct& info, UINT minWidth, UINT minHeight) {
+    static unsigned scaleFor(const JpegPromise& image, UINT minWidth, UINT minHeight) {
         for (unsigned denominator : {8u, 4u, 2u}) {
-            const UINT w = (info.image_width + denominator - 1) / denominator;
-            const UINT h = (info.image_height + denominator - 1) / denominator;
+            const UINT w = (image.width + denominator - 1) / denominator;
+            const UINT h = (image.height + denominator - 1) / denominator;
             if (w >= minWidth && h >= minHeight)
                 return denominator;
         }
@@ -128,6 +164,7 @@ private:
     }
 
     std::shared_ptr<const FileSource> file_;
+    JpegPromise promise_;
 };
 
 int qualityOf(const EncoderOptions& options) {
@@ -182,8 +219,9 @@ Status JpegCodec::probe(std::shared_ptr<const FileSource> file, std::unique_ptr<
     if (!ImageLimits::acceptable(info.image_width, info.image_height))
         return InvalidParameter;
     std::unique_ptr<Bitmap> image;
-    const Status status = Bitmap::deferred(info.image_width, info.image_height, formatOf(outputSpace(info)),
-                                           std::make_shared<JpegDeferredDecoder>(std::move(file)), image);
+    const Status status = Bitmap::deferred(
+        info.image_width, info.image_height, formatOf(outputSpace(info)),
+        std::make_shared<JpegDeferredDecoder>(std::move(file), JpegPromise::of(info)), image);
     if (status != Ok)
         return status;
     setResolution(*decoder, *image);

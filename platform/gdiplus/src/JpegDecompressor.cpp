@@ -2,6 +2,7 @@
 
 #include "JpegErrorManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orl::gdiplus {
@@ -27,6 +28,20 @@ struct JpegDecompressor::State {
     JpegErrorManager errors;
     jpeg_progress_mgr progress;
     bool created;
+    // libjpeg's memory source, asked for more only when the file's bytes are used up.
+    boolean (*fillFromMemory)(j_decompress_ptr);
+    bool readingRows;
+    JDIMENSION rowsBeforeDataEnded;
+
+    // At the end of the bytes libjpeg ends the image data with a marker of its own and makes up the
+    // rest of the image, so the rows handed out until then are the last ones the file holds. Data
+    // that ends while a multi-scan file is taken in, before any row, leaves earlier scans' pixels.
+    static boolean onDataEnd(j_decompress_ptr cinfo) {
+        State& s = *static_cast<State*>(cinfo->client_data);
+        if (s.readingRows)
+            s.rowsBeforeDataEnded = std::min(s.rowsBeforeDataEnded, cinfo->output_scanline);
+        return s.fillFromMemory(cinfo);
+    }
 };
 
 JpegDecompressor::JpegDecompressor() : state_(new State{}) {}
@@ -47,6 +62,9 @@ bool JpegDecompressor::readHeader(std::span<const BYTE> file) {
     s.progress.progress_monitor = onProgress;
     s.cinfo.progress = &s.progress;
     jpeg_mem_src(&s.cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    s.cinfo.client_data = &s;
+    s.fillFromMemory = s.cinfo.src->fill_input_buffer;
+    s.cinfo.src->fill_input_buffer = State::onDataEnd;
     jpeg_save_markers(&s.cinfo, JPEG_APP0 + 1, 0xFFFF);
     return jpeg_read_header(&s.cinfo, TRUE) == JPEG_HEADER_OK;
 }
@@ -69,16 +87,19 @@ bool JpegDecompressor::start() {
     return jpeg_start_decompress(&s.cinfo) == TRUE;
 }
 
-bool JpegDecompressor::readRows(BYTE* const* rows, JDIMENSION count) {
+JDIMENSION JpegDecompressor::readRows(BYTE* const* rows, JDIMENSION count) {
     State& s = *state_;
+    s.readingRows = true;
+    s.rowsBeforeDataEnded = count;
+    // A row is counted once libjpeg has handed it out whole; one it failed in is not.
     if (setjmp(s.errors.jump))
-        return s.cinfo.output_scanline > 0;
+        return std::min(s.cinfo.output_scanline, s.rowsBeforeDataEnded);
     while (s.cinfo.output_scanline < count) {
         const JDIMENSION done = s.cinfo.output_scanline;
         if (jpeg_read_scanlines(&s.cinfo, const_cast<JSAMPARRAY>(rows + done), count - done) == 0)
             break;
     }
-    return true;
+    return std::min(s.cinfo.output_scanline, s.rowsBeforeDataEnded);
 }
 
 const jpeg_decompress_struct& JpegDecompressor::info() const {

@@ -22,8 +22,9 @@ public:
     // Chooses the output colour space and scale and computes the output size.
     bool prepare(J_COLOR_SPACE space, unsigned scaleDenominator);
     bool start();
-    // Reads rows until `count` arrived or the data ends; a file cut short keeps what arrived.
-    bool readRows(BYTE* const* rows, JDIMENSION count);
+    // Reads rows until `count` arrived, the data ends or an error stops the decoder. Returns how many
+    // rows from the top hold the file's pixels; rows after them may hold anything, or nothing.
+    JDIMENSION readRows(BYTE* const* rows, JDIMENSION count);
 
     const jpeg_decompress_struct& info() const;
     std::span<const BYTE> exifMarker() const;

@@ -2,6 +2,7 @@
 
 #include "../tools/EncoderByMimeType.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -134,6 +135,38 @@ Status save(GpImage* image, const std::filesystem::path& path, const std::u16str
             const EncoderParameters* parameters) {
     const CLSID clsid = encoderClsid(mimeType);
     return GdipSaveImageToFile(image, widen(path.string()).c_str(), &clsid, parameters);
+}
+
+std::vector<BYTE> libjpegEncode(const LibjpegSettings& settings, const std::vector<BYTE>& pixels) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = settings.width;
+    cinfo.image_height = settings.height;
+    cinfo.input_components = settings.components;
+    cinfo.in_color_space = settings.space;
+    jpeg_set_defaults(&cinfo);
+    if (!settings.script.empty()) {
+        cinfo.scan_info = settings.script.data();
+        cinfo.num_scans = static_cast<int>(settings.script.size());
+    } else if (settings.progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    const std::size_t rowBytes = std::size_t{settings.width} * static_cast<unsigned>(settings.components);
+    for (UINT y = 0; y < settings.height; ++y) {
+        JSAMPROW row[] = {const_cast<BYTE*>(&pixels[rowBytes * y])};
+        jpeg_write_scanlines(&cinfo, row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<BYTE> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
 }
 
 SingleParameter::SingleParameter(const GUID& category, ULONG v) : value(v) {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <jpeglib.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,19 @@ std::vector<ARGB> paletteOf(GpImage* image);
 CLSID encoderClsid(const std::u16string& mimeType);
 Status save(GpImage* image, const std::filesystem::path& path, const std::u16string& mimeType,
             const EncoderParameters* parameters = nullptr);
+
+// A JPEG written by libjpeg itself, for the colour spaces and scan orders our encoder does not
+// write: `pixels` holds `height` rows of `width` x `components` samples in `space`. The scans follow
+// `script` when it is given, else libjpeg's progressive order when asked for, else one scan.
+struct LibjpegSettings {
+    UINT width;
+    UINT height;
+    J_COLOR_SPACE space;
+    int components;
+    bool progressive = false;
+    std::vector<jpeg_scan_info> script = {};
+};
+std::vector<BYTE> libjpegEncode(const LibjpegSettings& settings, const std::vector<BYTE>& pixels);
 
 // One parameter of type Long.
 struct SingleParameter {

@@ -5,9 +5,6 @@
 
 #include <gif_lib.h>
 
-#include <cstdio>
-#include <jpeglib.h>
-
 namespace orl::gdiplus::test {
 namespace {
 
@@ -137,30 +134,8 @@ TEST_F(GdiPlusTest, JpegWithTooManyScansIsRefused) {
     for (int k = 1; k < 64; ++k)
         for (int al = 10; al >= 0; --al)
             script.push_back({1, {0}, k, k, al == 10 ? 0 : al + 1, al});
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = 16;
-    cinfo.image_height = 16;
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    cinfo.scan_info = script.data();
-    cinfo.num_scans = static_cast<int>(script.size());
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<BYTE> row(16, 0x80);
-    for (int y = 0; y < 16; ++y) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    writeAll(tempDir() / "scans.jpg", std::vector<BYTE>(buffer, buffer + size));
-    std::free(buffer);
+    writeAll(tempDir() / "scans.jpg",
+             libjpegEncode({16, 16, JCS_GRAYSCALE, 1, false, script}, std::vector<BYTE>(16 * 16, 0x80)));
 
     UINT width = 0;
     EXPECT_EQ(exercise(tempDir() / "scans.jpg", width), GenericError);
