@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei
   libtiff-tools libjpeg-turbo-progs
-  libqpdf-dev qpdf icc-profiles-free poppler-utils img2pdf
+  libqpdf-dev qpdf icc-profiles-free poppler-utils img2pdf libzxing-dev
   dpkg-dev file lintian appstream
 )
 

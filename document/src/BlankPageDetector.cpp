@@ -2,8 +2,9 @@
 
 #include "ImageHandle.h"
 #include "ImagingApiSession.h"
+#include "OpenedImage.h"
+#include "PixelLock.h"
 
-#include <base/Utf8Text.h>
 #include <gdiplus/GdiPlusFlat.h>
 
 #include <algorithm>
@@ -25,33 +26,6 @@ constexpr unsigned kDarkInk = kCellSide * kCellSide / 4;
 constexpr unsigned kDarkGrey = 255 - 255 / 4;
 // The margin of a page that carries no resolution is measured at this one.
 constexpr double kAssumedDpi = 200;
-
-// Read-only pixels of a whole image in one format, released with the lock.
-class PixelLock {
-public:
-    PixelLock(GpImage* image, UINT width, UINT height, PixelFormat format) : m_bitmap(static_cast<GpBitmap*>(image)) {
-        const GpRect all{0, 0, static_cast<INT>(width), static_cast<INT>(height)};
-        m_locked = GdipBitmapLockBits(m_bitmap, &all, ImageLockModeRead, format, &m_data) == Ok;
-        m_usable = m_locked && m_data.Width == width && m_data.Height == height && m_data.Scan0;
-    }
-    ~PixelLock() {
-        if (m_locked)
-            GdipBitmapUnlockBits(m_bitmap, &m_data);
-    }
-    PixelLock(const PixelLock&) = delete;
-    PixelLock& operator=(const PixelLock&) = delete;
-
-    bool Usable() const { return m_usable; }
-    const BYTE* Row(UINT y) const {
-        return static_cast<const BYTE*>(m_data.Scan0) + static_cast<std::ptrdiff_t>(y) * m_data.Stride;
-    }
-
-private:
-    GpBitmap* m_bitmap;
-    BitmapData m_data{};
-    bool m_locked = false;
-    bool m_usable = false;
-};
 
 // Which cells are dark, row after row of cells.
 struct CellMap {
@@ -103,10 +77,6 @@ std::optional<CellMap> BilevelCells(GpImage* image, UINT width, UINT height) {
     return map;
 }
 
-unsigned Grey(const BYTE* bgra) {
-    return (114u * bgra[0] + 587u * bgra[1] + 299u * bgra[2] + 500u) / 1000u;
-}
-
 // Any other page reduced to one pixel a cell (a JPEG decoded at an eighth of its size).
 std::optional<CellMap> ReducedCells(GpImage* image, UINT width, UINT height) {
     CellMap map{CellsOf(width), CellsOf(height), {}};
@@ -121,7 +91,7 @@ std::optional<CellMap> ReducedCells(GpImage* image, UINT width, UINT height) {
     for (UINT y = 0; y < map.rows; ++y) {
         const BYTE* row = pixels.Row(y);
         for (UINT x = 0; x < map.columns; ++x)
-            map.dark[std::size_t{y} * map.columns + x] = Grey(row + 4 * x) < kDarkGrey;
+            map.dark[std::size_t{y} * map.columns + x] = PixelLock::Grey(row + 4 * x) < kDarkGrey;
     }
     return map;
 }
@@ -133,21 +103,14 @@ BlankPageDetector::BlankPageDetector(double marginMm, double thresholdPercent)
 
 std::optional<double> BlankPageDetector::DarkPercent(const std::string& path) const {
     const ImagingApiSession imagingApi;
-    const auto name = Utf8Text::ToUtf16(path);
-    GpImage* loaded = nullptr;
-    if (!imagingApi.Started() || !name ||
-        GdipLoadImageFromFile(reinterpret_cast<const WCHAR*>(name->c_str()), &loaded) != Ok)
+    const std::optional<OpenedImage> page = imagingApi.Started() ? OpenedImage::Open(path) : std::nullopt;
+    if (!page)
         return std::nullopt;
-    const ImageHandle page(loaded);
-    UINT width = 0, height = 0;
-    PixelFormat format = 0;
-    REAL dpi = 0;
-    if (GdipGetImageWidth(page.get(), &width) != Ok || GdipGetImageHeight(page.get(), &height) != Ok ||
-        GdipGetImagePixelFormat(page.get(), &format) != Ok || width == 0 || height == 0)
-        return std::nullopt;
-    GdipGetImageHorizontalResolution(page.get(), &dpi);
-    const std::optional<CellMap> cells = format == PixelFormat1bppIndexed ? BilevelCells(page.get(), width, height)
-                                                                          : ReducedCells(page.get(), width, height);
+    const UINT width = page->width, height = page->height;
+    const REAL dpi = page->dpi;
+    const std::optional<CellMap> cells = page->format == PixelFormat1bppIndexed
+                                                    ? BilevelCells(page->image.get(), width, height)
+                                                    : ReducedCells(page->image.get(), width, height);
     if (!cells)
         return std::nullopt;
     const double marginPixels = std::max(0.0, m_marginMm) / 25.4 * (dpi >= 1 ? dpi : kAssumedDpi);
