@@ -1,14 +1,16 @@
 #include "CaptureResources.h"
 
 #include "CaptureIcons.h"
+#include "CaptureTranslator.h"
 #include "Resource.h"
 
 #include <classlib/AfxIds.h>
 #include <classlib/WinUser.h>
 
+
 namespace {
 
-OrlMenuItem Command(LPCWSTR text, UINT id) {
+OrlMenuItem Command(const CString& text, UINT id) {
     return {MF_STRING, id, text, {}};
 }
 OrlMenuItem Popup(LPCWSTR text, std::vector<OrlMenuItem> items) {
@@ -22,7 +24,10 @@ OrlMenuResource MainMenu() {
     return {{
         Popup(u"文件(&F)",
               {Command(u"选择扫描仪(&X)", ID_SELECT_SCANNER), Command(u"扫描设置(&M)", ID_SCAN_SETTINGS),
-               Command(u"扫描(&S)", ID_SCAN), Command(u"设置工作路径(&P)", ID_SET_WORK_FOLDER),
+               Command(u"扫描(&S)", ID_SCAN), Command(u"生成PDF文档...", ID_MAKE_PDF),
+               Command(CaptureText(QT_TRANSLATE_NOOP("Capture", "PDF After Each Scan")), ID_PDF_AFTER_SCAN),
+               Command(CaptureText(QT_TRANSLATE_NOOP("Capture", "Leave Out Blank Pages")), ID_SKIP_BLANK),
+               Command(u"设置工作路径(&P)", ID_SET_WORK_FOLDER),
                Command(u"退出(&X)", ID_APP_EXIT)}),
         Popup(u"图像操作(&I)",
               {Command(u"清除所有图像(&C)", ID_CLEAR_ALL),

@@ -40,6 +40,7 @@ ON_WM_SETFOCUS()
 ON_MESSAGE(WM_SCAN_END, OnScanEnd)
 ON_WM_ACTIVATEAPP()
 ON_MESSAGE(WM_SCAN_PAGE, OnScanPage)
+ON_MESSAGE(WM_PDF_DONE, OnPdfDone)
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -157,6 +158,12 @@ LRESULT CMainFrame::OnScanEnd(WPARAM, LPARAM) {
     if (COrlCaptureToolDoc* doc = GetCaptureDoc())
         doc->OnScanEnd();
     theApp.m_scanWorker.ScanEndHandled();
+    return 0;
+}
+
+LRESULT CMainFrame::OnPdfDone(WPARAM, LPARAM) {
+    if (COrlCaptureToolDoc* doc = GetCaptureDoc())
+        doc->OnPdfDone();
     return 0;
 }
 

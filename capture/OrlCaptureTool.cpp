@@ -2,6 +2,7 @@
 
 #include "AboutDialog.h"
 #include "CaptureResources.h"
+#include "CaptureTranslator.h"
 #include "ConfigFile.h"
 #include "FolderPath.h"
 #include "MainFrm.h"
@@ -56,6 +57,9 @@ BOOL COrlCaptureToolApp::InitInstance() {
     const Gdiplus::GdiplusStartupInput gdiplusInput{1, nullptr, FALSE, FALSE};
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
 
+    // The menu's texts of the program's own are made again in the operator's language.
+    InstallCaptureTranslator();
+    FillCaptureResources(AfxGetAppModuleState()->m_resources);
     AfxEnableControlContainer();
     SetRegistryKey(u"Local AppWizard-Generated Applications");
     LoadStdProfileSettings(4);
@@ -78,6 +82,8 @@ BOOL COrlCaptureToolApp::InitInstance() {
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();
     ApplyTitle();
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->GetCaptureDoc())
+        frame->GetCaptureDoc()->ShowPdfChecks();
     return TRUE;
 }
 
@@ -123,6 +129,7 @@ void COrlCaptureToolApp::ApplyTitle() {
 
 int COrlCaptureToolApp::ExitInstance() {
     m_scanWorker.Stop();
+    m_pdfWorker.Stop();
     Gdiplus::GdiplusShutdown(m_gdiplusToken);
     return CWinApp::ExitInstance();
 }

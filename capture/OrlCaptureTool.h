@@ -1,6 +1,7 @@
 // The capture program's application object: start-up, configuration file and working folder.
 #pragma once
 
+#include "PdfWorker.h"
 #include "ScanThread.h"
 
 #include <classlib/CWinApp.h>
@@ -20,6 +21,8 @@ public:
     ULONG_PTR m_gdiplusToken = 0;
     // The scan worker; stopped before the frame and the document are destroyed.
     CScanWorker m_scanWorker;
+    // Writes the PDFs; stopped (the one being written finished) before the program ends.
+    CPdfWorker m_pdfWorker;
 
     afx_msg void OnAppAbout();
     DECLARE_MESSAGE_MAP()

@@ -1,10 +1,13 @@
 #include "OrlCaptureToolDoc.h"
 
+#include "CaptureTranslator.h"
+#include "ConfigFile.h"
 #include "FolderPath.h"
 #include "ImageView.h"
 #include "MainFrm.h"
 #include "OrlCaptureTool.h"
 #include "PageFile.h"
+#include "PdfWorker.h"
 #include "Resource.h"
 #include "ScanLibrary.h"
 #include "ScanThread.h"
@@ -13,10 +16,17 @@
 
 #include <base/DurableFile.h>
 #include <classlib/AFX_MODULE_STATE.h>
+#include <classlib/CFileDialog.h>
 #include <classlib/CWinApp.h>
+#include <classlib/WinMenu.h>
+#include <document/BlankPageDetector.h>
 
+#include <QCoreApplication>
+
+#include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -31,14 +41,19 @@ BOOL SameFolder(const CString& a, const CString& b) {
     return (pathA / "").lexically_normal() == (pathB / "").lexically_normal() ? TRUE : FALSE;
 }
 
-// Deletes the files directly inside the folder, never its sub-folders; with pageFilesOnly only the
-// page files that the scan worker writes. Pages read but not shown yet stay, to arrive whole.
+BOOL IsPdfDocument(const fs::path& file) {
+    return CString::FromUtf8(file.extension().string()).CompareNoCase(u".pdf") == 0 ? TRUE : FALSE;
+}
+
+// Deletes the files directly inside the folder, never its sub-folders nor a PDF (a filed document is
+// not a page to clear); with pageFilesOnly only the page files that the scan worker writes. Pages read
+// but not shown yet stay, to arrive whole.
 void DeleteFilesIn(const CString& folder, BOOL pageFilesOnly) {
     const CPagesInFlight& inFlight = theApp.m_scanWorker.PagesInFlight();
     std::error_code error;
     for (fs::directory_iterator it(folder.ToUtf8(), error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
-        if (it->is_directory(ignored))
+        if (it->is_directory(ignored) || IsPdfDocument(it->path()))
             continue;
         const std::string fileName = it->path().filename().string();
         const CString name = CString::FromUtf8(fileName);
@@ -67,6 +82,49 @@ CString ColourWord(int bits) {
     }
 }
 
+constexpr LPCWSTR kConfig = u"Config";
+// A PDF of every scan's pages.
+constexpr LPCWSTR kPdfKey = u"PDF";
+// Where the PDFs go; the working folder when empty.
+constexpr LPCWSTR kPdfFolderKey = u"PDFDIR";
+// Blank pages are left out of the PDFs.
+constexpr LPCWSTR kSkipBlankKey = u"SKIPBLANK";
+// Millimetres at each edge that the blank-page test leaves out.
+constexpr LPCWSTR kBlankMarginKey = u"BLANKMARGIN";
+// Percent of dark cells below which a page is blank.
+constexpr LPCWSTR kBlankThresholdKey = u"BLANKTHRESHOLD";
+
+BOOL ConfigFlag(LPCWSTR key) {
+    return CConfigFile(GetIniPath()).ReadString(kConfig, key) == u"1" ? TRUE : FALSE;
+}
+
+void ToggleConfigFlag(LPCWSTR key) {
+    CConfigFile(GetIniPath()).WriteString(kConfig, key, ConfigFlag(key) ? u"0" : u"1");
+}
+
+// A number of zero or more from the configuration file, or the fallback when the key is missing or
+// holds no such number.
+double ConfigNumber(LPCWSTR key, double fallback) {
+    const std::string text = CConfigFile(GetIniPath()).ReadString(kConfig, key).ToUtf8();
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= 0 ? value
+                                                                                                  : fallback;
+}
+
+// "<first>-<last>.pdf" from the names of the first and last page ("00001-00010.pdf").
+CString PdfName(const std::vector<CString>& pages) {
+    const auto stem = [](const CString& path) {
+        return CString::FromUtf8(fs::path(path.ToUtf8()).stem().string());
+    };
+    return stem(pages.front()) + u"-" + stem(pages.back()) + u".pdf";
+}
+
+CString PdfFolder(const CString& workPath) {
+    const CString folder = CConfigFile(GetIniPath()).ReadString(kConfig, kPdfFolderKey);
+    return folder.IsEmpty() ? workPath : folder;
+}
+
 } // namespace
 
 IMPLEMENT_DYNCREATE(COrlCaptureToolDoc, CDocument)
@@ -81,6 +139,9 @@ ON_COMMAND(ID_ENLARGE, OnEnlarge)
 ON_COMMAND(ID_REDUCE, OnReduce)
 ON_COMMAND(ID_FIT_WINDOW, OnFitWindow)
 ON_COMMAND(ID_ACTUAL_SIZE, OnActualSize)
+ON_COMMAND(ID_MAKE_PDF, OnMakePdf)
+ON_COMMAND(ID_PDF_AFTER_SCAN, OnPdfAfterScan)
+ON_COMMAND(ID_SKIP_BLANK, OnSkipBlank)
 END_MESSAGE_MAP()
 
 COrlCaptureToolDoc::COrlCaptureToolDoc() {
@@ -112,12 +173,19 @@ void COrlCaptureToolDoc::AddPage(const CString& path) {
             frame->m_pSmallView->OnAddImage(path);
     }
     m_strCurImage = path;
+    m_scanPages.push_back(path);
 }
 
 void COrlCaptureToolDoc::OnScanEnd() {
     if (CMainFrame* frame = GetMainFrame())
         frame->SetStatusText(2, m_strCurImage);
     ShowImageInfo(m_strCurImage);
+    // The PDF is written after the scan's time was taken and its line shown, on the PDF worker.
+    std::vector<CString> pages = std::exchange(m_scanPages, {});
+    if (!pages.empty() && ConfigFlag(kPdfKey)) {
+        const CString target = PdfFolder(GetWorkPath()) + u"/" + PdfName(pages);
+        QueuePdf(std::move(pages), target, FALSE);
+    }
 }
 
 void COrlCaptureToolDoc::ShowImageInfo(const CString& path) {
@@ -231,4 +299,76 @@ void COrlCaptureToolDoc::OnFitWindow() {
 void COrlCaptureToolDoc::OnActualSize() {
     if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pImageView)
         frame->m_pImageView->OnFitAct();
+}
+
+void COrlCaptureToolDoc::QueuePdf(std::vector<CString> pages, const CString& target, BOOL replace) {
+    CPdfJob job;
+    job.pages = std::move(pages);
+    job.target = target;
+    job.replace = replace;
+    job.skipBlank = ConfigFlag(kSkipBlankKey);
+    job.blankMarginMm = ConfigNumber(kBlankMarginKey, orl::BlankPageDetector::kDefaultMarginMm);
+    job.blankThresholdPercent = ConfigNumber(kBlankThresholdKey, orl::BlankPageDetector::kDefaultThresholdPercent);
+    if (CMainFrame* frame = GetMainFrame())
+        job.notify = frame->m_hWnd;
+    theApp.m_pdfWorker.Queue(std::move(job));
+}
+
+// A PDF of the pages the strip shows, in the strip's order, under a name the operator confirms.
+void COrlCaptureToolDoc::OnMakePdf() {
+    CMainFrame* frame = GetMainFrame();
+    std::vector<CString> pages;
+    if (frame && frame->m_pSmallView)
+        pages = frame->m_pSmallView->GetPagePaths();
+    if (pages.empty()) {
+        AfxMessageBox(CaptureText(QT_TRANSLATE_NOOP("Capture", "There are no pages to put into a PDF.")), MB_OK);
+        return;
+    }
+    const CString folder = PdfFolder(GetWorkPath());
+    CFileDialog dialog(FALSE, u"pdf", PdfName(pages), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       u"PDF (*.pdf)|*.pdf||", frame);
+    dialog.m_ofn.lpstrInitialDir = folder;
+    dialog.m_ofn.lpstrTitle = u"生成PDF文档";
+    if (dialog.DoModal() != IDOK)
+        return;
+    QueuePdf(std::move(pages), dialog.GetPathName(), TRUE);
+}
+
+void COrlCaptureToolDoc::OnPdfAfterScan() {
+    ToggleConfigFlag(kPdfKey);
+    ShowPdfChecks();
+}
+
+void COrlCaptureToolDoc::OnSkipBlank() {
+    ToggleConfigFlag(kSkipBlankKey);
+    ShowPdfChecks();
+}
+
+void COrlCaptureToolDoc::ShowPdfChecks() {
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    const HMENU menu = ::GetMenu(frame->m_hWnd);
+    ::CheckMenuItem(menu, ID_PDF_AFTER_SCAN, ConfigFlag(kPdfKey) ? MF_CHECKED : MF_UNCHECKED);
+    ::CheckMenuItem(menu, ID_SKIP_BLANK, ConfigFlag(kSkipBlankKey) ? MF_CHECKED : MF_UNCHECKED);
+}
+
+// Pane 2 names the PDF written (it holds the current page's path again after a click on a
+// thumbnail); a PDF that could not be written is a message.
+void COrlCaptureToolDoc::OnPdfDone() {
+    while (const std::optional<CPdfOutcome> outcome = theApp.m_pdfWorker.TakeOutcome()) {
+        if (!outcome->written) {
+            AfxMessageBox(CString(QCoreApplication::translate("Capture", "No PDF was written: %1")
+                                      .arg(outcome->failure.ToQString())),
+                          MB_OK);
+            continue;
+        }
+        // The name alone: a long folder would push the count of blank pages out of the pane.
+        const std::string name = fs::path(outcome->target.ToUtf8()).filename().string();
+        QString text = QCoreApplication::translate("Capture", "PDF written: %1").arg(QString::fromStdString(name));
+        if (outcome->blankCount > 0)
+            text += QCoreApplication::translate("Capture", " (blank pages left out: %1)").arg(outcome->blankCount);
+        if (CMainFrame* frame = GetMainFrame())
+            frame->SetStatusText(2, CString(text));
+    }
 }

@@ -5,6 +5,7 @@
 #include <classlib/CDocument.h>
 
 #include <mutex>
+#include <vector>
 
 class COrlCaptureToolDoc : public CDocument {
 protected:
@@ -43,6 +44,13 @@ public:
     void OnReduce();
     void OnFitWindow();
     void OnActualSize();
+    void OnMakePdf();
+    void OnPdfAfterScan();
+    void OnSkipBlank();
+    // Tells the operator what became of each PDF finished since the last call.
+    void OnPdfDone();
+    // The check marks of the PDF commands as the configuration file has them.
+    void ShowPdfChecks();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -58,4 +66,9 @@ private:
     CString m_strCurImage;
     CString m_strWorkPath;
     mutable std::mutex m_lock;
+    // The pages added since the last scan ended: the running scan's, for its PDF. Used on the
+    // user-interface thread only.
+    std::vector<CString> m_scanPages;
+
+    void QueuePdf(std::vector<CString> pages, const CString& target, BOOL replace);
 };

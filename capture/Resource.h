@@ -24,6 +24,9 @@ inline constexpr unsigned ID_CLEAR_ALL = 32783;
 inline constexpr unsigned ID_ENLARGE = 32784;
 inline constexpr unsigned ID_REDUCE = 32785;
 inline constexpr unsigned ID_SCAN_SETTINGS = 32786;
+inline constexpr unsigned ID_MAKE_PDF = 32790;
+inline constexpr unsigned ID_PDF_AFTER_SCAN = 32791;
+inline constexpr unsigned ID_SKIP_BLANK = 32792;
 
 inline constexpr unsigned ID_INDICATOR_INFO = 61446;
 inline constexpr unsigned ID_INDICATOR_PATH = 61447;

@@ -24,6 +24,13 @@ CSmallView::CSmallView() = default;
 
 CSmallView::~CSmallView() = default;
 
+std::vector<CString> CSmallView::GetPagePaths() const {
+    std::vector<CString> paths;
+    for (const CRasterPage* page : m_thumbnails)
+        paths.emplace_back(page->m_path);
+    return paths;
+}
+
 void CSmallView::OnInitialUpdate() {
     CView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, CSize(100, 100));

@@ -3,6 +3,8 @@
 
 #include <viewlib/CThumbnailView.h>
 
+#include <vector>
+
 class CSmallView : public CThumbnailView {
 protected:
     CSmallView();
@@ -10,6 +12,8 @@ protected:
 
 public:
     ~CSmallView() override;
+    // The files of the thumbnails, top to bottom.
+    std::vector<CString> GetPagePaths() const;
 
 protected:
     void OnInitialUpdate() override;

@@ -53,6 +53,8 @@ whole_pages() {
   local name listing=-A
   [ "${2:-}" != visible ] || listing=-1
   for name in $(cd "$1" && ls $listing); do
+    # A scan's PDF document beside its pages.
+    [[ $name =~ ^[0-9]{5,}-[0-9]{5,}\.pdf$ ]] && continue
     [[ $name =~ ^[0-9]{5}\.(jpg|tif)$ ]] || fail "not a page file in $1: $name"
     identify -regard-warnings "$1/$name" >/dev/null 2>&1 || fail "$name is not a whole image"
     echo "$name"

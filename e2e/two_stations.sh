@@ -2,7 +2,8 @@
 # Two stations scan into one shared folder at the same time, as two machines on one network share
 # would: each has its own X server, home and SANE `test` device (slowed like a real feeder) and a
 # picture of its own, and both scan ten colour pages from the feeder. Every page keeps a number of
-# its own: 20 page files, ten of each picture, none overwritten.
+# its own: 20 page files, ten of each picture, none overwritten; with PDF=1 each scan's PDF holds
+# exactly that station's pages.
 # Usage: two_stations.sh PROGRAM [ARTEFACT-DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,6 +34,8 @@ start_station() {
   TWSCAN_INI=$XDG_CONFIG_HOME/twscan/twscan.ini
   feeder_settings "$device"
   cp "$program" "$own/program/OrlCaptureTool"
+  # A PDF of each scan as well.
+  printf '[Config]\nPDF=1\n' >"$own/program/Tolvane.ini"
   "$own/program/OrlCaptureTool" "$SHARED" >"$ARTEFACTS/$name.out" 2>"$ARTEFACTS/$name.err" &
   STATION_PIDS="${STATION_PIDS:-} $!"
   eval "PID_$name=$! DISPLAY_$name=$DISPLAY"
@@ -53,6 +56,8 @@ done
 note "two stations scan ten pages each into one folder"
 twenty_pages() { [ "$(find "$SHARED" -maxdepth 1 -name '[0-9]*.jpg' | wc -l)" -ge 20 ]; }
 wait_for 180 "20 pages in the shared folder" twenty_pages
+two_pdfs() { [ "$(find "$SHARED" -maxdepth 1 -name '*.pdf' | wc -l)" -ge 2 ]; }
+wait_for "$E2E_TIMEOUT" "a PDF of each scan" two_pdfs
 sleep 1
 for name in a b; do
   eval "export DISPLAY=\$DISPLAY_$name APP_PID=\$PID_$name"
@@ -74,4 +79,24 @@ for page in $pages; do
 done
 note "stations of pages 1 to 20: $order"
 [ "$colourful" -eq 10 ] || fail "$colourful colour-pattern pages of 20, not 10"
+
+# Each scan's PDF holds exactly that station's ten pages, in their order, as their own bytes.
+pdfs=$(cd "$SHARED" && ls -- *.pdf)
+[ "$(wc -l <<<"$pdfs")" -eq 2 ] || fail "PDFs in the shared folder: $pdfs"
+for pdf in $pdfs; do
+  rm -rf "$WORK/images" && mkdir -p "$WORK/images"
+  pdfimages -all "$SHARED/$pdf" "$WORK/images/img"
+  # A station's pages are alike: an image is that station's when it is the bytes of its pages only.
+  held=
+  for image in "$WORK"/images/img-*.jpg; do
+    of=
+    for page in $pages; do cmp -s "$image" "$SHARED/$page" && of+="${order:$((10#${page%.jpg} - 1)):1}"; done
+    held+=$(tr -s ab <<<"$of")
+  done
+  [ "$held" = aaaaaaaaaa ] || [ "$held" = bbbbbbbbbb ] || fail "$pdf holds the pages of stations $held"
+  station=${held:0:1} rest=${order%"${order##*"$station"}"}
+  first=${order%%"$station"*}
+  [ "$pdf" = "$(printf '%05d-%05d.pdf' $((${#first} + 1)) ${#rest})" ] || fail "$pdf is not named by its first and last page ($order)"
+done
+note "PDFs: $(tr '\n' ' ' <<<"$pdfs")"
 echo "PASS: two stations, one folder: 20 pages, 10 of each station (screenshots in $ARTEFACTS)"

@@ -102,11 +102,13 @@ TEST_F(Commands, ClearEmptiesTheDefaultFolderOfFilesAndBothViewsAndTheNumberingG
     FakeScanner::Script({{24}, {1}});
     Scan();
     std::ofstream(DefaultScanFolder() / "notes.txt") << "x";
+    // A filed document is not a page to clear.
+    std::ofstream(DefaultScanFolder() / "00001-00002.PDF") << "x";
     fs::create_directories(DefaultScanFolder() / "kept");
     std::ofstream(DefaultScanFolder() / "kept" / "00009.jpg") << "x";
     ModalAnswer answer(ModalAnswer::PressOk);
     Command(ID_CLEAR_ALL);
-    EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{"00001-00002.PDF", "kept"}));
     EXPECT_EQ(Entries(DefaultScanFolder() / "kept"), (std::vector<std::string>{"00009.jpg"}));
     EXPECT_EQ(Frame()->m_pImageView->m_strPaths.GetSize(), 0);
     EXPECT_TRUE(Pane(1).IsEmpty());
@@ -115,7 +117,7 @@ TEST_F(Commands, ClearEmptiesTheDefaultFolderOfFilesAndBothViewsAndTheNumberingG
 
     FakeScanner::Script({{24}});
     Scan();
-    EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{"00003.jpg", "kept"}));
+    EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{"00001-00002.PDF", "00003.jpg", "kept"}));
     EXPECT_EQ(Frame()->m_pImageView->m_strPaths.GetSize(), 1);
 }
 

@@ -1,0 +1,39 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>Capture</name>
+    <message>
+        <source>PDF After Each Scan</source>
+        <translation>每次扫描后生成PDF</translation>
+    </message>
+    <message>
+        <source>Leave Out Blank Pages</source>
+        <translation>PDF中略去空白页</translation>
+    </message>
+    <message>
+        <source>There are no pages to put into a PDF.</source>
+        <translation>没有可生成PDF的图像。</translation>
+    </message>
+    <message>
+        <source>No PDF was written: %1</source>
+        <translation>未生成PDF：%1</translation>
+    </message>
+    <message>
+        <source>PDF written: %1</source>
+        <translation>已生成PDF：%1</translation>
+    </message>
+    <message>
+        <source> (blank pages left out: %1)</source>
+        <translation>（略去空白页：%1张）</translation>
+    </message>
+    <message>
+        <source>there are no pages.</source>
+        <translation>没有图像。</translation>
+    </message>
+    <message>
+        <source>every page is blank.</source>
+        <translation>所有图像都是空白页。</translation>
+    </message>
+</context>
+</TS>
