@@ -1,7 +1,17 @@
-// orlpdf: page files into one PDF/A-2b document, their JPEG and CCITT G4 bytes passed through.
+// orlpdf: page files into one PDF/A-2b document, their JPEG and CCITT G4 bytes passed through; or a
+// stack of pages split into documents at separator sheets, one PDF each.
+#include <document/DocumentFiler.h>
+#include <document/DocumentSeparator.h>
+#include <document/NameTemplate.h>
+#include <document/PageMarksReader.h>
 #include <document/PdfDocument.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,23 +25,41 @@ constexpr int kUsage = 2;
 
 const char kUsageText[] =
     "Usage: orlpdf -o OUT.pdf [--title TEXT] [--force] PAGE...\n"
-    "Writes the page files, in the order given, as one PDF/A-2b document.\n"
+    "       orlpdf --separate RULE [--barcode REGEX] [--name TEMPLATE] -d OUTDIR PAGE...\n"
+    "Writes the page files, in the order given, as one PDF/A-2b document; or, with --separate,\n"
+    "splits them into documents and writes one PDF each into OUTDIR, printing the path of\n"
+    "each, one a line.\n"
     "JPEG pages and single-strip CCITT G4 TIFF pages go in as their own bytes; other images\n"
     "(TIFF, PNG, BMP, GIF; every frame of a multi-page TIFF) go in without loss.\n"
     "\n"
-    "  -o, --output OUT.pdf  the document to write; an existing file is refused\n"
-    "  -t, --title TEXT      the document's title (UTF-8)\n"
-    "  -f, --force           replace OUT.pdf if it exists (atomically)\n"
-    "  -h, --help            show this help and exit\n"
-    "  -V, --version         show the version and exit\n"
+    "  -o, --output OUT.pdf     the document to write; an existing file is refused\n"
+    "  -t, --title TEXT         the document's title (UTF-8)\n"
+    "  -f, --force              replace OUT.pdf if it exists (atomically)\n"
+    "  -s, --separate RULE      patch, barcode or patch,barcode: a patch sheet 2, 3 or T ends\n"
+    "                           the document before it and is in no PDF; a page with a barcode\n"
+    "                           starts a new document as its first page\n"
+    "  -b, --barcode REGEX      only barcodes whose whole text matches count (default: any)\n"
+    "  -n, --name TEMPLATE      the documents' names from {first}, {last} (numbers in the first\n"
+    "                           and last page's file names, else their places), {barcode} (the\n"
+    "                           document's first barcode), {date} (YYYYMMDD), {time} (HHMMSS),\n"
+    "                           {n} (its number); default {first}-{last}, also for a document\n"
+    "                           without a barcode. A name is made safe for a file inside\n"
+    "                           OUTDIR; a name taken gets -2, -3, ...: no file is replaced\n"
+    "  -d, --directory OUTDIR   the folder for the documents\n"
+    "  -h, --help               show this help and exit\n"
+    "  -V, --version            show the version and exit\n"
     "\n"
-    "Exit status: 0 when OUT.pdf was written, 1 when it was not (one line on standard error\n"
-    "names the file at fault), 2 for a wrong command line.\n";
+    "Exit status: 0 when every document was written, 1 when one was not (one line on standard\n"
+    "error names the file at fault), 2 for a wrong command line.\n";
 
 struct Arguments {
     std::string output;
     std::string title;
     bool force = false;
+    std::optional<std::string> separate;
+    std::optional<std::string> barcode;
+    std::string name{orl::NameTemplate::kDefault};
+    std::string directory;
     std::vector<std::string> pages;
 };
 
@@ -40,17 +68,60 @@ int usageError(const char* message) {
     return kUsage;
 }
 
+// The digits of a page file's name, its number; else its place in the stack, from 1.
+std::string PageLabel(const std::string& path, std::size_t place) {
+    const std::string stem = std::filesystem::path(path).stem().string();
+    const auto end = std::find_if(stem.rbegin(), stem.rend(), [](unsigned char c) { return std::isdigit(c); });
+    if (end == stem.rend())
+        return std::to_string(place + 1);
+    const auto begin = std::find_if(end, stem.rend(), [](unsigned char c) { return !std::isdigit(c); });
+    return std::string(begin.base(), end.base());
+}
+
+int WriteSeparated(const Arguments& arguments, const orl::SeparationRule& rule, const orl::NameTemplate& names) {
+    const orl::PageMarksReader reader;
+    orl::DocumentSeparator separator(rule);
+    for (const std::string& page : arguments.pages)
+        // A page that cannot be read has no marks: it stays in its document, whose PDF then names it.
+        separator.Add(reader.Read(page).value_or(orl::PageMarks{}));
+    const std::time_t now = std::time(nullptr);
+    orl::NameFields fields;
+    localtime_r(&now, &fields.when);
+    int status = kWritten;
+    for (const orl::SeparatedDocument& document : separator.Documents()) {
+        orl::PdfDocument pdf;
+        for (const std::size_t page : document.pages)
+            pdf.AddPage(arguments.pages[page]);
+        fields.first = PageLabel(arguments.pages[document.pages.front()], document.pages.front());
+        fields.last = PageLabel(arguments.pages[document.pages.back()], document.pages.back());
+        fields.barcode = document.barcode;
+        const std::string stem = names.NameFor(fields);
+        ++fields.number;
+        pdf.SetTitle(arguments.title.empty() ? stem : arguments.title);
+        const orl::FiledDocument filed = orl::DocumentFiler::Write(pdf, arguments.directory, stem);
+        if (filed.result.Ok()) {
+            std::printf("%s\n", filed.path.c_str());
+        } else {
+            std::fprintf(stderr, "orlpdf: %s\n", filed.result.Message().c_str());
+            status = kFailed;
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     static const option kOptions[] = {
         {"output", required_argument, nullptr, 'o'}, {"title", required_argument, nullptr, 't'},
-        {"force", no_argument, nullptr, 'f'},        {"help", no_argument, nullptr, 'h'},
+        {"force", no_argument, nullptr, 'f'},        {"separate", required_argument, nullptr, 's'},
+        {"barcode", required_argument, nullptr, 'b'}, {"name", required_argument, nullptr, 'n'},
+        {"directory", required_argument, nullptr, 'd'}, {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
     };
     Arguments arguments;
     opterr = 0;
-    for (int option; (option = getopt_long(argc, argv, ":o:t:fhV", kOptions, nullptr)) != -1;) {
+    for (int option; (option = getopt_long(argc, argv, ":o:t:fs:b:n:d:hV", kOptions, nullptr)) != -1;) {
         switch (option) {
         case 'o':
             arguments.output = optarg;
@@ -60,6 +131,18 @@ int main(int argc, char** argv) {
             break;
         case 'f':
             arguments.force = true;
+            break;
+        case 's':
+            arguments.separate = optarg;
+            break;
+        case 'b':
+            arguments.barcode = optarg;
+            break;
+        case 'n':
+            arguments.name = optarg;
+            break;
+        case 'd':
+            arguments.directory = optarg;
             break;
         case 'h':
             std::fputs(kUsageText, stdout);
@@ -74,6 +157,21 @@ int main(int argc, char** argv) {
         }
     }
     arguments.pages.assign(argv + optind, argv + argc);
+    if (arguments.separate) {
+        std::optional<orl::SeparationRule> rule = orl::SeparationRule::Parse(*arguments.separate);
+        const std::optional<orl::NameTemplate> names = orl::NameTemplate::Parse(arguments.name);
+        if (!rule)
+            return usageError("--separate takes patch, barcode or patch,barcode");
+        if (arguments.barcode && !rule->SetBarcodePattern(*arguments.barcode))
+            return usageError("--barcode is no valid regular expression");
+        if (!names)
+            return usageError("--name has an unknown field or an open brace");
+        if (arguments.directory.empty() || !arguments.output.empty() || arguments.force)
+            return usageError("--separate writes into -d OUTDIR, without -o or --force");
+        if (arguments.pages.empty())
+            return usageError("no page files");
+        return WriteSeparated(arguments, *rule, *names);
+    }
     if (arguments.output.empty())
         return usageError("no output file (-o OUT.pdf)");
     if (arguments.pages.empty())
