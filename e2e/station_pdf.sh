@@ -169,8 +169,11 @@ same_g4() { # the PDF's images are pages 11, 13 and 15 (printed, short line, sig
   done
 }
 same_g4
+note "PDFDIR= puts the next scan's PDF into a folder of its own"
+mkdir -p "$WORK/filed"
+sed -i "/^\[Config\]/a PDFDIR=$WORK/filed" "$WORK/program/Tolvane.ini"
 scan_pictures colour photo1 white signature back
-PDF=$SCAN_DIR/00016-00019.pdf
+PDF=$WORK/filed/00016-00019.pdf
 wait_for "$E2E_TIMEOUT" "00016-00019.pdf" pdf_written "$PDF"
 wait_for "$E2E_TIMEOUT" "pane 2 naming the PDF and two blank pages" pane_reads 2 "PDF written: 00016-00019.pdf (blank pages left out: 2)"
 check_pdf "$PDF" 2
@@ -181,15 +184,15 @@ shot colour-blank-left-out >/dev/null
 note "a damaged page file: the message, no PDF"
 head -c 2000 "$SCAN_DIR/00016.jpg" >"$WORK/cut.jpg"
 cp "$WORK/cut.jpg" "$SCAN_DIR/00016.jpg"
-rm -f "$SCAN_DIR/00001-00019.pdf"
+rm -f "$WORK/filed/00001-00019.pdf"
 keys_to '^Tolvane$' alt+f
 xdotool key --delay 120 Down Down Down Return
 keys_to '生成PDF文档' Return
 wait_for "$E2E_TIMEOUT" "the message" has_window '^Tolvane$'
 wait_for "$E2E_TIMEOUT" "the message box" other_window
 shot bad-page-message >/dev/null
-[ ! -e "$SCAN_DIR/00001-00019.pdf" ] || fail "a PDF was written with a damaged page"
-ls -a "$SCAN_DIR" | grep -q '\.pdf\.' && fail "a temporary PDF was left: $(ls -a "$SCAN_DIR")"
+[ ! -e "$WORK/filed/00001-00019.pdf" ] || fail "a PDF was written with a damaged page"
+! ls -a "$WORK/filed" | grep -v '^[0-9-]*\.pdf$' | grep -qv '^\.\.\?$' || fail "a temporary PDF was left: $(ls -a "$WORK/filed")"
 xdotool key Return
 wait_for "$E2E_TIMEOUT" "the message to close" no_other_window
 
@@ -198,7 +201,7 @@ keys_to '^Tolvane$' ctrl+c
 wait_for "$E2E_TIMEOUT" "the clear question" other_window
 xdotool key Return
 wait_for "$E2E_TIMEOUT" "the page files cleared" no_page_files "$SCAN_DIR"
-for pdf in 00001-00010.pdf 00011-00015.pdf 00016-00019.pdf; do [ -s "$SCAN_DIR/$pdf" ] || fail "clearing deleted $pdf"; done
+for pdf in 00001-00010.pdf 00011-00015.pdf; do [ -s "$SCAN_DIR/$pdf" ] || fail "clearing deleted $pdf"; done
 
 quit_by_menu Tolvane
 echo "PASS: station PDFs (screenshots in $ARTEFACTS)"
