@@ -2,7 +2,7 @@
 # Documents out of the station, scanning real-looking pages from the fault backend's feeder of
 # pictures. With PDF=1 in Tolvane.ini a ten-page grey scan leaves 00001-00010.pdf holding exactly
 # those pages, their JPEG bytes unchanged; the menu command 生成PDF文档... makes the same document
-# from the strip. With blank pages left out (the checkable menu item) a black-and-white and a colour
+# from the strip, and later one of bilevel, grey and colour pages from the whole strip. With blank pages left out (the checkable menu item) a black-and-white and a colour
 # scan of a small table of pages (a blank back with dust, a dark feeder edge and show-through, a page
 # with one short line, one with a signature, a printed page) leave out exactly the blank ones, and
 # the operator sees how many. A damaged page file gives a message and no PDF.
@@ -180,6 +180,18 @@ check_pdf "$PDF" 2
 same_jpeg_bytes "$PDF" "$SCAN_DIR/00016.jpg" "$SCAN_DIR/00018.jpg"
 shot colour-blank-left-out >/dev/null
 [ -e "$SCAN_DIR/00017.jpg" ] && [ -e "$SCAN_DIR/00019.jpg" ] || fail "a blank page's file is gone"
+
+note "the menu command over the whole strip: bilevel, grey and colour pages in one document, the blank ones left out"
+keys_to '^Tolvane$' alt+f
+xdotool key --delay 120 Down Down Down Return
+keys_to '生成PDF文档' Return
+PDF=$WORK/filed/00001-00019.pdf
+wait_for "$E2E_TIMEOUT" "00001-00019.pdf from the menu" pdf_written "$PDF"
+wait_for "$E2E_TIMEOUT" "pane 2 naming the PDF and five blank pages" pane_reads 2 "PDF written: 00001-00019.pdf (blank pages left out: 5)"
+check_pdf "$PDF" 14
+[ "$(image_kinds "$PDF" | sort | uniq -c | awk '{ print $1, $2, $3 }' | tr '\n' ';')" = "3 ccitt gray;9 jpeg gray;2 jpeg rgb;" ] ||
+  fail "images of the whole strip: $(image_kinds "$PDF" | sort | uniq -c | tr '\n' ';')"
+mv "$PDF" "$WORK/whole-strip.pdf"
 
 note "a damaged page file: the message, no PDF"
 head -c 2000 "$SCAN_DIR/00016.jpg" >"$WORK/cut.jpg"
