@@ -191,18 +191,19 @@ strip_has_red() { [ "$(count_colour "$(peek)" "$STRIP" 'rgb(255,0,0)' 20)" -gt 1
 first_thumb_framed() { [ "$(count_colour "$(peek)" "$STRIP_TOP_THUMB" 'rgb(255,0,0)' 20)" -gt 100 ]; }
 page_changed_from() { ! page_is_about "$1"; }
 
-# pane_reads 1|2 TEXT: the status pane begins with TEXT. The text is drawn in the program's own
-# font by e2e_render_text and looked for in a screenshot of the pane; the best match must start at
-# the pane's left and differ little (a wrong digit or word scores about 0.08 and more).
+# pane_reads 1|2 TEXT [SCREENSHOT]: the status pane begins with TEXT, now or in SCREENSHOT. The text
+# is drawn in the program's own font by e2e_render_text and looked for in a screenshot of the pane;
+# the best match must start at the pane's left and differ little (a wrong digit or word scores about
+# 0.08 and more).
 pane_reads() {
-  local screen_w geometry result score x
-  screen_w=$(identify -format '%w' "$(peek)")
+  local screen_w geometry result score x image=${3:-$(peek)}
+  screen_w=$(identify -format '%w' "$image")
   geometry="620x20+150+$((VIEW_BOTTOM + 3))"
   [ "$1" = 2 ] && geometry="$((screen_w - 760))x20+760+$((VIEW_BOTTOM + 3))"
   [ -x "$RENDER_TEXT" ] || fail "no text renderer at $RENDER_TEXT (build the target e2e_render_text)"
   "$RENDER_TEXT" "$2" "$WORK/text.png" 2>/dev/null || fail "cannot render: $2"
   convert "$WORK/text.png" -colorspace Gray -trim +repage -auto-level "$WORK/text-gray.png"
-  convert "$(peek)" -crop "$geometry" +repage -colorspace Gray -auto-level "$WORK/pane-gray.png"
+  convert "$image" -crop "$geometry" +repage -colorspace Gray -auto-level "$WORK/pane-gray.png"
   result=$(compare -metric RMSE -dissimilarity-threshold 1 -subimage-search "$WORK/pane-gray.png" \
     "$WORK/text-gray.png" null: 2>&1 | tail -1)
   # "3312.21 (0.0505411) @ 13,4"

@@ -4,11 +4,15 @@
 # picture of its own, and both scan ten colour pages from the feeder. Every page keeps a number of
 # its own: 20 page files, ten of each picture, none overwritten; with PDF=1 each scan's PDF holds
 # exactly that station's pages.
-# Usage: two_stations.sh PROGRAM [ARTEFACT-DIR]
+# With "fast" the devices run at full speed, the feeder read ahead of the pages shown, and station b
+# is slowed in its JPEG step (a test switch), so that it holds each number long under its TIFF name
+# while station a numbers past it: still every number belongs to one page.
+# Usage: two_stations.sh PROGRAM [ARTEFACT-DIR] [fast]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 ARTEFACTS=$(realpath -m "${2:-$PWD/e2e-artefacts/two_stations}")
+fast=${3:-}
 source "$here/harness.sh"
 source "$here/station.sh"
 begin_run
@@ -18,13 +22,13 @@ trap 'for p in ${STATION_PIDS:-} ${XVFB_PIDS:-}; do kill "$p" 2>/dev/null || tru
 
 use_test_scanners "$program"
 
-# start_station NAME DEVICE PICTURE: a station of its own (X server, home, SANE configuration,
-# program folder) scanning into the shared folder.
+# start_station NAME DEVICE PICTURE [JPEG-DELAY-MS]: a station of its own (X server, home, SANE
+# configuration, program folder) scanning into the shared folder.
 start_station() {
-  local name=$1 device=$2 picture=$3
+  local name=$1 device=$2 picture=$3 jpeg_delay=${4:-0}
   local own=$WORK/$name
   mkdir -p "$own/program"
-  WORK=$own slow_test_scanners "$picture"
+  WORK=$own slow_test_scanners "$picture" "${fast:+0}"
   start_xvfb
   XVFB_PIDS="${XVFB_PIDS:-} $XVFB_PID"
   export HOME=$own/home XDG_CONFIG_HOME=$own/home/.config XDG_DATA_HOME=$own/home/.local/share
@@ -36,13 +40,13 @@ start_station() {
   cp "$program" "$own/program/OrlCaptureTool"
   # A PDF of each scan as well.
   printf '[Config]\nPDF=1\n' >"$own/program/Tolvane.ini"
-  "$own/program/OrlCaptureTool" "$SHARED" >"$ARTEFACTS/$name.out" 2>"$ARTEFACTS/$name.err" &
+  ORL_TEST_JPEG_DELAY_MS=$jpeg_delay "$own/program/OrlCaptureTool" "$SHARED" >"$ARTEFACTS/$name.out" 2>"$ARTEFACTS/$name.err" &
   STATION_PIDS="${STATION_PIDS:-} $!"
   eval "PID_$name=$! DISPLAY_$name=$DISPLAY"
 }
 
 start_station a test:0 "Color pattern"
-start_station b test:1 "Grid"
+start_station b test:1 "Grid" "${fast:+300}"
 
 # Both windows up, then both scans started as close together as the keys allow.
 for name in a b; do

@@ -200,7 +200,7 @@ TEST_F(ContinuousScan, AScanAskedForAsTheEndIsHandledStarts) {
     PumpUntil([this] { return !Pane(1).IsEmpty(); });
     FakeScanner::Script({{24}});
     Command(ID_SCAN);
-    PumpUntil([] { return !ScanThreadRunning() && FakeScanner::starts == 2; });
+    PumpUntil([] { return !ScanThreadRunning(); });
     QApplication::processEvents();
     EXPECT_EQ(FakeScanner::starts, 2);
     EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{"00001.jpg", "00002.jpg"}));
