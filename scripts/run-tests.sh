@@ -61,4 +61,7 @@ run_ctest "$root/build-tsan" '^(twscan_.*|(ScanWorker|ScanThread|TestDevice|Cont
 stage "fuzzing the image decoders"
 FUZZ_SECONDS=20 FUZZ_BUILD_DIR="$root/build-fuzz" "$root/platform/gdiplus/fuzz/run.sh"
 
+stage "fuzzing page files into PDF documents"
+FUZZ_SECONDS=20 FUZZ_BUILD_DIR="$root/build-fuzz" "$root/document/fuzz/run.sh"
+
 stage "done"

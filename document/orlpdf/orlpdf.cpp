@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <getopt.h>
+#include <malloc.h>
 
 namespace {
 
@@ -112,6 +113,10 @@ int WriteSeparated(const Arguments& arguments, const orl::SeparationRule& rule, 
 } // namespace
 
 int main(int argc, char** argv) {
+    // qpdf holds each image's data in a buffer of its own while writing it: memory freed after one
+    // page is kept for the next instead of being handed back to the system and faulted in again.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     static const option kOptions[] = {
         {"output", required_argument, nullptr, 'o'}, {"title", required_argument, nullptr, 't'},
         {"force", no_argument, nullptr, 'f'},        {"separate", required_argument, nullptr, 's'},

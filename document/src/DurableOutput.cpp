@@ -8,7 +8,7 @@ namespace orl {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 1 << 20;
+constexpr std::size_t kBufferBytes = 256 << 10;
 
 } // namespace
 
@@ -17,6 +17,12 @@ DurableOutput::DurableOutput(DurableFile& file) : Pipeline("durable file", nullp
 }
 
 void DurableOutput::write(unsigned char const* data, size_t length) {
+    // An image's data comes in one piece: it goes to the file without a copy.
+    if (length >= kBufferBytes) {
+        Drain();
+        Put(std::string_view(reinterpret_cast<const char*>(data), length));
+        return;
+    }
     m_buffer.append(reinterpret_cast<const char*>(data), length);
     if (m_buffer.size() >= kBufferBytes)
         Drain();
@@ -27,9 +33,13 @@ void DurableOutput::finish() {
 }
 
 void DurableOutput::Drain() {
-    if (m_error == 0 && !m_file.Write(m_buffer))
-        m_error = errno ? errno : EIO;
+    Put(m_buffer);
     m_buffer.clear();
+}
+
+void DurableOutput::Put(std::string_view bytes) {
+    if (m_error == 0 && !bytes.empty() && !m_file.Write(bytes))
+        m_error = errno ? errno : EIO;
 }
 
 } // namespace orl

@@ -4,6 +4,7 @@
 #include <qpdf/Pipeline.hh>
 
 #include <string>
+#include <string_view>
 
 namespace orl {
 
@@ -20,6 +21,7 @@ public:
 
 private:
     void Drain();
+    void Put(std::string_view bytes);
 
     DurableFile& m_file;
     std::string m_buffer;

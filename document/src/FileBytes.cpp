@@ -15,7 +15,8 @@ namespace orl {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 1 << 20;
+// Larger pages are handed on in pieces of this size.
+constexpr std::size_t kLargestPiece = 16 << 20;
 
 class Descriptor {
 public:
@@ -51,24 +52,30 @@ void reverseBits(unsigned char* bytes, std::size_t count) {
 
 } // namespace
 
-void FileBytes::Copy(const PageImage& image, Pipeline& out) {
+void FileBytes::Copy(const PageImage& image, Pipeline& out, std::vector<unsigned char>& buffer) {
     const Descriptor input(image.file);
     if (input.Get() < 0)
         throw PageError(image.file, "cannot be opened");
-    std::vector<unsigned char> chunk(std::min<std::uint64_t>(kChunkBytes, image.length));
-    std::uint64_t done = 0;
-    while (done < image.length) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), image.length - done));
-        const ssize_t got = ::pread(input.Get(), chunk.data(), want, static_cast<off_t>(image.offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            throw PageError(image.file, got == 0 ? "the file became shorter while the document was written"
-                                                 : "cannot be read");
+    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kLargestPiece, image.length));
+    if (buffer.size() < piece)
+        buffer.resize(piece);
+    for (std::uint64_t done = 0; done < image.length;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(piece, image.length - done));
+        std::size_t filled = 0;
+        while (filled < want) {
+            const ssize_t got = ::pread(input.Get(), buffer.data() + filled, want - filled,
+                                        static_cast<off_t>(image.offset + done + filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                throw PageError(image.file, got == 0 ? "the file became shorter while the document was written"
+                                                     : "cannot be read");
+            filled += static_cast<std::size_t>(got);
+        }
         if (image.reversedBits)
-            reverseBits(chunk.data(), static_cast<std::size_t>(got));
-        out.write(chunk.data(), static_cast<std::size_t>(got));
-        done += static_cast<std::uint64_t>(got);
+            reverseBits(buffer.data(), want);
+        out.write(buffer.data(), want);
+        done += want;
     }
 }
 

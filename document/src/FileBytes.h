@@ -4,6 +4,8 @@
 
 #include "PageImage.h"
 
+#include <vector>
+
 class Pipeline;
 
 namespace orl {
@@ -11,7 +13,9 @@ namespace orl {
 class FileBytes {
 public:
     // Throws PageError when the file cannot be read or no longer holds the bytes its probe found.
-    static void Copy(const PageImage& image, Pipeline& out);
+    // `buffer` is kept from page to page: a page of usual size is read and handed on in one piece,
+    // with no memory to allocate and touch anew.
+    static void Copy(const PageImage& image, Pipeline& out, std::vector<unsigned char>& buffer);
 };
 
 } // namespace orl

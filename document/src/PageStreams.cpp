@@ -27,7 +27,7 @@ void PageStreams::WriteImage(const PageImage& image, Pipeline& out) {
     switch (image.encoding) {
     case PageImage::Encoding::Dct:
     case PageImage::Encoding::CcittG4:
-        FileBytes::Copy(image, out);
+        FileBytes::Copy(image, out, m_buffer);
         out.finish();
         return;
     case PageImage::Encoding::Decoded: {

@@ -28,6 +28,7 @@ private:
 
     std::map<QPDFObjGen, PageImage> m_images;
     std::optional<PageError> m_failure;
+    std::vector<unsigned char> m_buffer;
 };
 
 } // namespace orl
