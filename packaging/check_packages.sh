@@ -33,11 +33,17 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LD_LIBRARY_PATH "$program" --vers
 env -u DISPLAY -u WAYLAND_DISPLAY -u LD_LIBRARY_PATH "$program" --help | grep -q '^Usage: OrlCaptureTool' ||
   fail "--help does not print the usage"
 
+note "orlpdf answers --version and has its man page"
+orlpdf=$root/usr/bin/orlpdf
+version=$(env -u LD_LIBRARY_PATH "$orlpdf" --version) || fail "orlpdf --version failed"
+[ "$version" = "orlpdf 1.0.0" ] || fail "orlpdf --version printed: $version"
+[ -e "$root/usr/share/man/man1/orlpdf.1.gz" ] || fail "no man page of orlpdf"
+
 note "run paths stay inside the package"
 multiarch=$(gcc -print-multiarch)
 private=$root/usr/lib/$multiarch/orlstation
 [ -e "$private/libOrlView.so.3" ] || fail "no private library folder $private"
-for binary in "$program" "$private"/*.so*; do
+for binary in "$program" "$orlpdf" "$private"/*.so*; do
   [ -L "$binary" ] && continue
   runpath=$(readelf -d "$binary" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')
   [ -n "$runpath" ] || fail "$binary has no run path"
@@ -71,6 +77,10 @@ shows_known_page() {
     -opaque 'rgb(30,60,200)' -precision 15 -format '%[fx:int(w*h*(1-mean)+0.5)]' info:)
   [ "$strip" -gt 1000 ] || fail "the thumbnail strip shows $strip pixels of the page ($shot)"
 }
+
+note "the unpacked orlpdf makes a PDF/A document of a page"
+env -u LD_LIBRARY_PATH "$orlpdf" -o "$work/known.pdf" "$page" || fail "orlpdf did not write a document"
+qpdf --check "$work/known.pdf" >/dev/null || fail "orlpdf's document does not pass qpdf --check"
 
 note "the example host program, built with find_package(OrlView)"
 cmake -S "$here/../examples" -B "$work/example-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr" \
