@@ -5,7 +5,7 @@
 
 # The libraries and the PDF control sit together in ${ORL_INSTALL_LIBDIR}: each finds its neighbours
 # beside itself. (The project-wide run path suits programs in bin/, not libraries.)
-set_target_properties(OrlClassLib OrlGdiPlus twscan OrlView OrlPdfControl PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(OrlClassLib OrlGdiPlus twscan twscan-helper OrlView OrlPdfControl PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 # Desktop entry and the icon it names, at the sizes of the hicolor theme. The 32-pixel icon is
 # the program's own; the larger ones are rendered from its drawing by desktop/render_icons.py.

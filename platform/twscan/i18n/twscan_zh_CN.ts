@@ -54,6 +54,14 @@
         <source>The scanner settings were not saved: the settings file %1 cannot be read (no permission to read it, not a regular file, or larger than 1 MB). It was left as it is.</source>
         <translation>扫描设置未能保存：设置文件 %1 无法读取（没有读取权限、不是普通文件，或大于 1 MB），已保持原样。</translation>
     </message>
+    <message>
+        <source>The scanner&apos;s driver stopped. The page being scanned was not saved; the pages before it are kept. Scan again to go on.</source>
+        <translation>扫描仪的驱动程序已停止。正在扫描的这一页没有保存；之前的各页都已保留。请重新扫描以继续。</translation>
+    </message>
+    <message>
+        <source>The scanner stopped responding. The page being scanned was not saved; the pages before it are kept. Check the scanner and scan again to go on.</source>
+        <translation>扫描仪已停止响应。正在扫描的这一页没有保存；之前的各页都已保留。请检查扫描仪，然后重新扫描以继续。</translation>
+    </message>
 </context>
 <context>
     <name>twscan::OptionControl</name>

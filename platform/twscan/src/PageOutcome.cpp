@@ -51,6 +51,14 @@ const char* operatorMessage(PageOutcome outcome) {
     case PageOutcome::Unsupported:
         return QT_TRANSLATE_NOOP("twscan::Notice",
                                  "The scanner sends images in a form that cannot be saved.");
+    case PageOutcome::DriverStopped:
+        return QT_TRANSLATE_NOOP("twscan::Notice",
+                                 "The scanner's driver stopped. The page being scanned was not saved; the "
+                                 "pages before it are kept. Scan again to go on.");
+    case PageOutcome::NotResponding:
+        return QT_TRANSLATE_NOOP("twscan::Notice",
+                                 "The scanner stopped responding. The page being scanned was not saved; the "
+                                 "pages before it are kept. Check the scanner and scan again to go on.");
     case PageOutcome::Written:
     case PageOutcome::NoPaper:
     case PageOutcome::Cancelled:

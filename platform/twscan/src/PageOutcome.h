@@ -16,6 +16,8 @@ enum class PageOutcome {
     WriteFailed, // the page file could not be written
     Incomplete,  // the device ended the page early
     Unsupported, // the device sends a kind of data the library does not write
+    DriverStopped, // the helper process that runs the driver died
+    NotResponding, // the driver stopped answering and sending data, and was ended
 };
 
 // cancelRequested: an I/O error right after our own cancel is that cancel.

@@ -207,6 +207,8 @@ PageOutcome PageScanner::readFrame(const SANE_Parameters& p, std::uint32_t batch
         if (length < 0 || static_cast<std::size_t>(length) > capacity - filled)
             return PageOutcome::DeviceError;
         filled += static_cast<std::size_t>(length);
+        if (length > 0 && m_onData)
+            m_onData();
         if (filled == capacity) {
             if (!deliver(filled))
                 return PageOutcome::WriteFailed;

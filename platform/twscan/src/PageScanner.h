@@ -22,8 +22,10 @@ struct PageFormat {
 
 class PageScanner {
 public:
-    PageScanner(SaneDevice& device, const std::atomic<bool>& cancelRequested)
-        : m_device(device), m_cancelRequested(cancelRequested) {}
+    // onData: called whenever the device sends data, so that a watcher can tell a slow device from
+    // one that hangs.
+    PageScanner(SaneDevice& device, const std::atomic<bool>& cancelRequested, std::function<void()> onData = {})
+        : m_device(device), m_cancelRequested(cancelRequested), m_onData(std::move(onData)) {}
 
     // Starts the device's next page: Written when it started, else why not. The device is reset
     // unless it simply has no paper.
@@ -46,6 +48,7 @@ private:
 
     SaneDevice& m_device;
     const std::atomic<bool>& m_cancelRequested;
+    std::function<void()> m_onData;
 };
 
 // Whether the frame's row geometry is one the library reads; checked before any allocation.

@@ -1,18 +1,13 @@
 #include "ScanSession.h"
 
-#include "DeviceChoice.h"
-#include "DeviceOptions.h"
 #include "OperatorNotice.h"
 #include "PageName.h"
-#include "PageReadAhead.h"
-#include "SettingsStore.h"
-#include "StoredOptions.h"
-#include "TiffPageWriter.h"
 #include "twscan/twscan.h"
 
 #include <QCoreApplication>
 #include <QString>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -26,7 +21,7 @@ void putInt(unsigned char* block, std::size_t offset, std::int64_t value) {
         block[offset + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-void report(PageOutcome outcome) {
+void tell(PageOutcome outcome) {
     if (const char* message = operatorMessage(outcome))
         postOperatorNotice(QCoreApplication::translate("twscan::Notice", message));
 }
@@ -83,31 +78,32 @@ ScanSession::~ScanSession() {
     end();
 }
 
-std::unique_ptr<SaneDevice> ScanSession::openDevice() {
-    const ScanSettings settings = SettingsStore::load();
-    const DeviceChoice choice = chooseDevice(settings);
-    SANE_Status status = SANE_STATUS_GOOD;
-    auto device = SaneDevice::open(choice.name, status);
-    if (!device) {
+bool ScanSession::openDevice() {
+    auto scanner = std::make_unique<RemoteScanner>(RemoteScanner::configuredStallLimit(), m_cancelRequested);
+    // Published before the device is opened: a quit while a driver hangs in opening reaches it.
+    setScanner(std::move(scanner));
+    auto result = m_scanner->open();
+    if (const auto* failed = std::get_if<RemoteScanner::OpenFailed>(&result)) {
         // A remembered device that is gone is reported at once, not searched for.
-        if (choice.named)
+        if (failed->named && failed->outcome != PageOutcome::DriverStopped &&
+            failed->outcome != PageOutcome::NotResponding)
             postOperatorNotice(QCoreApplication::translate(
                                    "twscan::Notice", "The scanner \"%1\" cannot be found. Check that it is "
                                                      "connected, or choose another scanner.")
-                                   .arg(QString::fromStdString(choice.name)));
+                                   .arg(QString::fromStdString(failed->device)));
         else
-            report(outcomeOf(status, false));
-        return nullptr;
+            tell(failed->outcome);
+        setScanner(nullptr);
+        return false;
     }
-    DeviceOptions options(*device);
-    options.apply(settings);
-    reportSkipped(choice.name, StoredOptions::apply(*device, SettingsStore::deviceOptions(choice.name)));
-    m_mode = options.mode();
-    m_source = options.source();
-    m_area = options.area();
-    const double dpi = options.resolution();
-    m_format = PageFormat{m_mode == ColourMode::BlackWhite, dpi, dpi};
-    return device;
+    auto& opened = std::get<RemoteScanner::Opened>(result);
+    reportSkipped(opened.device, opened.skipped);
+    m_deviceName = opened.device;
+    m_mode = opened.mode;
+    m_source = opened.source;
+    m_area = opened.area;
+    m_dpi = opened.dpi;
+    return true;
 }
 
 void ScanSession::reportSkipped(const std::string& device, const std::vector<SkippedOption>& skipped) {
@@ -131,26 +127,27 @@ void ScanSession::reportSkipped(const std::string& device, const std::vector<Ski
 bool ScanSession::start() {
     end();
     std::lock_guard lock(m_mutex);
-    auto device = openDevice();
-    if (!device)
-        return false;
     m_cancelRequested = false;
     m_saveMilliseconds = 0;
     m_pageStarted = false;
+    if (!openDevice())
+        return false;
     m_paperLeft = true;
-    takeDevice(std::move(device));
     return true;
 }
 
-void ScanSession::takeDevice(std::unique_ptr<SaneDevice> device) {
-    std::lock_guard cancelLock(m_cancelMutex);
-    m_cancelDevice = device.get();
-    m_device = std::move(device);
+void ScanSession::setScanner(std::unique_ptr<RemoteScanner> scanner) {
+    {
+        std::lock_guard cancelLock(m_cancelMutex);
+        m_cancelScanner = scanner.get();
+    }
+    // The old helper is ended outside the lock: a cancel never waits for it.
+    std::swap(m_scanner, scanner);
 }
 
 void ScanSession::closeDevice() {
     m_readAhead.reset();
-    takeDevice(nullptr);
+    setScanner(nullptr);
     m_pageStarted = false;
     m_paperLeft = false;
 }
@@ -158,8 +155,8 @@ void ScanSession::closeDevice() {
 void ScanSession::cancelRunningPage() {
     m_cancelRequested = true;
     std::lock_guard cancelLock(m_cancelMutex);
-    if (m_cancelDevice)
-        m_cancelDevice->cancelFromAnyThread();
+    if (m_cancelScanner)
+        m_cancelScanner->cancel();
 }
 
 void ScanSession::end() {
@@ -168,18 +165,24 @@ void ScanSession::end() {
     closeDevice();
 }
 
+void ScanSession::report(PageOutcome outcome) {
+    tell(outcome);
+    if (m_scanner && m_scanner->failed())
+        closeDevice();
+}
+
 bool ScanSession::fillInfo(unsigned char* block) {
     if (!block)
         return false;
     std::lock_guard lock(m_mutex);
     std::memset(block, 0, TWSCAN_INFO_BYTES);
-    if (!m_device)
+    if (!m_scanner)
         return false;
     putInt(block, 0, TWSCAN_INFO_MAGIC);
     putInt(block, 4, static_cast<int>(m_mode));
     putInt(block, 8, bitsOf(m_mode));
-    putInt(block, 12, std::lround(m_format.xDpi));
-    putInt(block, 16, std::lround(m_format.yDpi));
+    putInt(block, 12, std::lround(m_dpi));
+    putInt(block, 16, std::lround(m_dpi));
     putInt(block, 20, sourceCode(m_source));
     if (m_area) {
         putInt(block, 24, std::lround(m_area->left * 100));
@@ -187,7 +190,7 @@ bool ScanSession::fillInfo(unsigned char* block) {
         putInt(block, 32, std::lround((m_area->left + m_area->width) * 100));
         putInt(block, 36, std::lround((m_area->top + m_area->height) * 100));
     }
-    const std::string& name = m_device->name();
+    const std::string& name = m_deviceName;
     std::memcpy(block + TWSCAN_INFO_DEVICE_OFFSET, name.data(),
                 std::min<std::size_t>(name.size(), TWSCAN_INFO_DEVICE_BYTES - 1));
     return true;
@@ -198,67 +201,79 @@ bool ScanSession::scanPage(unsigned char* record) {
     if (!name)
         return false;
     std::lock_guard lock(m_mutex);
-    if (!m_device || m_cancelRequested)
+    if (!m_scanner || m_cancelRequested)
         return false;
-    auto [outcome, writer] = readPage(*name);
+    auto [outcome, file, busyMilliseconds] = readPage(*name);
     if (outcome == PageOutcome::Written) {
         if (m_source != PaperSource::Flatbed)
             readAheadAfter(*name);
-        const auto placed = writer->commit(*name, TWSCAN_NAME_BYTES);
+        const auto putStart = std::chrono::steady_clock::now();
+        const auto placed = file->commit(*name, TWSCAN_NAME_BYTES);
+        busyMilliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - putStart).count();
         if (placed)
             std::memcpy(record, placed->c_str(), placed->size() + 1);
         else
             outcome = PageOutcome::WriteFailed;
     }
-    m_saveMilliseconds = writer ? static_cast<float>(writer->busyMilliseconds()) : 0.0f;
+    m_saveMilliseconds = static_cast<float>(busyMilliseconds);
     if (outcome != PageOutcome::Written || m_source == PaperSource::Flatbed)
         m_paperLeft = false;
     report(outcome);
     return outcome == PageOutcome::Written;
 }
 
-PageReadAhead::Page ScanSession::readPage(const std::string& pagePath) {
+ScanSession::Page ScanSession::readPage(const std::string& pagePath) {
     if (m_readAhead)
         return takeReadAhead();
     // The file is made before the device starts, so an unwritable folder costs no paper.
-    auto writer = TiffPageWriter::create(pagePath);
-    if (!writer)
+    auto file = PageFile::create(pagePath);
+    if (!file)
         return {PageOutcome::WriteFailed, nullptr};
-    PageScanner scanner(*m_device, m_cancelRequested);
-    const PageOutcome outcome = scanner.scan(*writer, m_format, m_pageStarted);
+    m_scanner->requestPage(file->descriptor(), m_pageStarted);
     m_pageStarted = false;
-    return {outcome, std::move(writer)};
+    const RemoteScanner::Page page = m_scanner->waitDone();
+    return {page.outcome, std::move(file), page.busyMilliseconds};
 }
 
-PageReadAhead::Page ScanSession::takeReadAhead() {
-    PageReadAhead::Page page = m_readAhead->finish();
+ScanSession::Page ScanSession::takeReadAhead() {
+    const RemoteScanner::Page page = m_scanner->waitDone();
+    Page taken{page.outcome, std::move(m_readAhead->file), page.busyMilliseconds};
     m_readAhead.reset();
-    return page;
+    return taken;
 }
 
 void ScanSession::readAheadAfter(const std::string& pagePath) {
-    if (m_cancelRequested)
+    if (m_cancelRequested || m_scanner->failed())
         return;
     // Made in this page's folder, where the next one is expected; an unwritable folder costs no paper.
-    auto writer = TiffPageWriter::create(pagePath);
-    if (writer)
-        m_readAhead = std::make_unique<PageReadAhead>(*m_device, m_cancelRequested, m_format, std::move(writer));
+    auto file = PageFile::create(pagePath);
+    if (!file)
+        return;
+    m_scanner->requestPage(file->descriptor(), false);
+    m_readAhead = ReadAhead{std::move(file), std::nullopt};
 }
 
 bool ScanSession::havePaper() {
     std::lock_guard lock(m_mutex);
-    if (!m_device || !m_paperLeft || m_cancelRequested)
+    if (!m_scanner || !m_paperLeft || m_cancelRequested)
         return false;
     if (m_source == PaperSource::Flatbed || m_pageStarted)
         return true;
     // Only starting the next page tells whether the feeder holds one.
-    if (m_readAhead && m_readAhead->pageStarted())
-        return true;
-    const PageOutcome outcome =
-        m_readAhead ? takeReadAhead().outcome : PageScanner(*m_device, m_cancelRequested).start();
-    if (outcome == PageOutcome::Written) {
-        m_pageStarted = true;
-        return true;
+    PageOutcome outcome;
+    if (m_readAhead) {
+        if (!m_readAhead->started)
+            m_readAhead->started = m_scanner->waitStarted();
+        if (*m_readAhead->started == PageOutcome::Written)
+            return true;
+        outcome = takeReadAhead().outcome;
+    } else {
+        outcome = m_scanner->startPage();
+        if (outcome == PageOutcome::Written) {
+            m_pageStarted = true;
+            return true;
+        }
     }
     m_paperLeft = false;
     report(outcome);

@@ -2,10 +2,9 @@
 // feeder has already started, and cancellation from any thread.
 #pragma once
 
+#include "PageFile.h"
 #include "PageOutcome.h"
-#include "PageReadAhead.h"
-#include "PageScanner.h"
-#include "SaneDevice.h"
+#include "RemoteScanner.h"
 #include "ScanSettings.h"
 #include "StoredOptions.h"
 
@@ -34,33 +33,47 @@ public:
     void end();
 
 private:
+    struct Page {
+        PageOutcome outcome;
+        std::unique_ptr<PageFile> file;
+        double busyMilliseconds = 0;
+    };
+    // A feeder's next page, asked of the helper while the previous one is put in place.
+    struct ReadAhead {
+        std::unique_ptr<PageFile> file;
+        std::optional<PageOutcome> started;
+    };
+
     ScanSession() = default;
-    std::unique_ptr<SaneDevice> openDevice();
-    void takeDevice(std::unique_ptr<SaneDevice> device);
+    bool openDevice();
+    void setScanner(std::unique_ptr<RemoteScanner> scanner);
     void closeDevice();
     void cancelRunningPage();
     // The page for the worker's next request: the one read ahead, or one read now into `pagePath`.
-    PageReadAhead::Page readPage(const std::string& pagePath);
-    PageReadAhead::Page takeReadAhead();
+    Page readPage(const std::string& pagePath);
+    Page takeReadAhead();
     // After a page from the feeder, the next one is read while this one is put in place.
     void readAheadAfter(const std::string& pagePath);
+    // Tells the operator; a helper that failed is ended, and the scan with it.
+    void report(PageOutcome outcome);
     // One note for the stored options skipped now that were not reported before in this process.
     void reportSkipped(const std::string& device, const std::vector<SkippedOption>& skipped);
 
     std::mutex m_mutex; // one call at a time on the device
-    std::unique_ptr<SaneDevice> m_device;
-    PageFormat m_format;
+    std::unique_ptr<RemoteScanner> m_scanner;
+    std::string m_deviceName;
+    double m_dpi = 0;
     ColourMode m_mode = ColourMode::Colour;
     PaperSource m_source = PaperSource::Flatbed;
     std::optional<ScanArea> m_area;
     bool m_pageStarted = false; // a feeder page was started by havePaper
-    std::unique_ptr<PageReadAhead> m_readAhead;
+    std::optional<ReadAhead> m_readAhead;
     bool m_paperLeft = false;
     std::set<std::string> m_reportedSkips;
 
     // Cancelling must not wait for the page being read, so it has its own lock and flag.
     std::mutex m_cancelMutex;
-    SaneDevice* m_cancelDevice = nullptr;
+    RemoteScanner* m_cancelScanner = nullptr;
     std::atomic<bool> m_cancelRequested{false};
     std::atomic<float> m_saveMilliseconds{0};
 };

@@ -1,25 +1,14 @@
 #include "TiffPageWriter.h"
 
-#include "PageName.h"
-
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <unistd.h>
 
 namespace twscan {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-bool numberTakenByOtherEnding(const std::string& pageName) {
-    const std::optional<std::string> other = pageNameOtherEnding(pageName);
-    std::error_code ignored;
-    return other && fs::exists(fs::symlink_status(*other, ignored));
-}
 
 // Uncompressed strips of about this size keep the number of write calls low.
 constexpr std::uint32_t kStripBytes = 256 * 1024;
@@ -37,15 +26,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<TiffPageWriter> TiffPageWriter::create(const std::string& pagePath) {
-    if (pagePath.empty() || pagePath.back() == '/')
-        return nullptr;
-    std::unique_ptr<TiffPageWriter> writer(new TiffPageWriter(pagePath));
-    if (!writer->m_file.Open(pagePath))
-        return nullptr;
-    return writer;
-}
-
 TiffPageWriter::~TiffPageWriter() {
     if (m_tiff)
         TIFFClose(m_tiff);
@@ -61,15 +41,15 @@ bool TiffPageWriter::begin(PageKind kind, std::uint32_t width, std::optional<std
     BusyTimer timer(m_busy);
     if (m_tiff || width == 0)
         return false;
-    // libtiff closes the descriptor it is given; the writer's own stays open to put the file in place.
-    const int tiffFd = ::dup(m_file.Descriptor());
+    // libtiff closes the descriptor it is given; the caller's stays open to put the file in place.
+    const int tiffFd = ::dup(m_fd);
     if (tiffFd < 0)
         return false;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffPageWriter::onTiffError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(
         options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; }, nullptr);
-    m_tiff = TIFFFdOpenExt(tiffFd, m_pagePath.c_str(), "w", options);
+    m_tiff = TIFFFdOpenExt(tiffFd, "page", "w", options);
     TIFFOpenOptionsFree(options);
     if (!m_tiff) {
         ::close(tiffFd);
@@ -132,55 +112,14 @@ bool TiffPageWriter::writeStrip(const std::uint8_t* rows, std::uint32_t count) {
     return true;
 }
 
-bool TiffPageWriter::closeFile() {
+bool TiffPageWriter::finish() {
+    BusyTimer timer(m_busy);
+    if (!m_tiff || m_failed || m_rows == 0 || (m_height && m_rows != *m_height))
+        return false;
     const bool flushed = TIFFFlush(m_tiff) == 1 && !m_failed;
     TIFFClose(m_tiff);
     m_tiff = nullptr;
     return flushed;
-}
-
-std::optional<std::string> TiffPageWriter::commit(const std::string& pagePath, std::size_t nameLimit) {
-    BusyTimer timer(m_busy);
-    if (!m_tiff || m_failed || m_rows == 0 || (m_height && m_rows != *m_height) || m_committed)
-        return std::nullopt;
-    if (!closeFile())
-        return std::nullopt;
-    if (fs::path(pagePath).parent_path() == fs::path(m_pagePath).parent_path())
-        return putInPlace(m_file, pagePath, nameLimit);
-    // A page read ahead while the operator chose another folder goes where it was asked for.
-    orl::DurableFile moved;
-    if (!moved.Open(pagePath) || !moved.WriteAllOf(m_file.Descriptor()))
-        return std::nullopt;
-    return putInPlace(moved, pagePath, nameLimit);
-}
-
-std::optional<std::string> TiffPageWriter::putInPlace(orl::DurableFile& file, const std::string& pagePath,
-                                                      std::size_t nameLimit) {
-    // Another station on the same share, or any other program, may have taken the number meanwhile,
-    // under either ending. A look before the put spares a move; the look after catches a page that
-    // became the other ending's in between, and the file then moves on.
-    std::optional<std::string> placed;
-    for (std::optional<std::string> name = pagePath; name && name->size() < nameLimit; name = pageNameAfter(*name)) {
-        if (numberTakenByOtherEnding(*name))
-            continue;
-        // The disk's own report of a write error, a full disk among them, comes here.
-        const bool put = placed ? orl::DurableFile::PutFileInPlace(*placed, *name, orl::PutMode::Create)
-                                : file.PutInPlace(*name, orl::PutMode::Create);
-        if (!put) {
-            if (errno == EEXIST)
-                continue;
-            // A failed move has removed the file already.
-            return std::nullopt;
-        }
-        placed = name;
-        if (!numberTakenByOtherEnding(*name)) {
-            m_committed = true;
-            return name;
-        }
-    }
-    if (placed)
-        ::unlink(placed->c_str());
-    return std::nullopt;
 }
 
 } // namespace twscan

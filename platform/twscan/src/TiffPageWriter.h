@@ -1,17 +1,13 @@
-// Writes one page as a TIFF file through the durable writer: a complete page is put in place under
-// a free name only, never over a file that exists.
+// Writes one page as a TIFF file into a file that is already open (a page file's temporary, filled by
+// the scanner's helper process while the library puts it in place once it is whole).
 #pragma once
 
 #include "RowUnpacker.h"
 
-#include <base/DurableFile.h>
-
 #include <chrono>
 #include <cstdarg>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <string>
 
 typedef struct tiff TIFF;
 
@@ -19,8 +15,8 @@ namespace twscan {
 
 class TiffPageWriter {
 public:
-    // Nothing when the page's folder cannot be written.
-    static std::unique_ptr<TiffPageWriter> create(const std::string& pagePath);
+    // Writes into `fd` from its start; the descriptor stays the caller's.
+    explicit TiffPageWriter(int fd) : m_fd(fd) {}
     ~TiffPageWriter();
     TiffPageWriter(const TiffPageWriter&) = delete;
     TiffPageWriter& operator=(const TiffPageWriter&) = delete;
@@ -34,26 +30,18 @@ public:
     std::uint32_t stripRows() const { return m_stripRows; }
     // `count` rows: a whole strip, or the last rows of the page.
     bool writeStrip(const std::uint8_t* rows, std::uint32_t count);
-    // Completes the file and puts it under pagePath (in any folder: the file was made in the folder of
-    // the path given to create) or, when its number is taken (a file under the name or under its other
-    // ending, pageNameOtherEnding), under the next free page name (pageNameAfter) whose length is
-    // below nameLimit bytes. The name used, or nothing.
-    std::optional<std::string> commit(const std::string& pagePath, std::size_t nameLimit);
+    // Completes the file: true only for a whole page (every row of a page of known height).
+    bool finish();
 
     std::uint32_t rowsWritten() const { return m_rows; }
     double busyMilliseconds() const { return std::chrono::duration<double, std::milli>(m_busy).count(); }
 
 private:
-    explicit TiffPageWriter(std::string pagePath) : m_pagePath(std::move(pagePath)) {}
-    bool closeFile();
-    std::optional<std::string> putInPlace(orl::DurableFile& file, const std::string& pagePath, std::size_t nameLimit);
     static int onTiffError(TIFF*, void* self, const char*, const char*, va_list);
 
-    std::string m_pagePath;
-    orl::DurableFile m_file;
+    int m_fd;
     TIFF* m_tiff = nullptr;
     bool m_failed = false;
-    bool m_committed = false;
     std::uint32_t m_rows = 0;
     std::uint32_t m_rowBytes = 0;
     std::uint32_t m_stripRows = 0;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace twscan::test {
 
@@ -130,6 +131,28 @@ std::string fileContents(const std::string& path) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+std::vector<int> helperProcesses() {
+    std::vector<int> helpers;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const int pid = entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        // "pid (comm) state ppid ...": the name may hold blanks, so fields are counted after ')'.
+        const std::string stat = fileContents("/proc/" + entry.toStdString() + "/stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos || stat.find("(twscan-helper)") == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid())
+            helpers.push_back(pid);
+    }
+    return helpers;
 }
 
 } // namespace twscan::test

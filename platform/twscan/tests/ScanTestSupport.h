@@ -51,6 +51,9 @@ std::array<unsigned char, 204> scanRecord(const std::string& name);
 
 std::string fileContents(const std::string& path);
 
+// The scanner helper processes that this process started and that are still there (zombies too).
+std::vector<int> helperProcesses();
+
 // A settings file for SANE's "test" device: `scan` and `deviceOptions` (the device's own section)
 // hold "key=value" lines. The device keeps its options from one open to the next in a process, so
 // the options that tests change are set back to their defaults unless the case names them.

@@ -1,3 +1,4 @@
+#include "PageFile.h"
 #include "ScanTestSupport.h"
 #include "TiffPageWriter.h"
 
@@ -10,21 +11,39 @@
 
 namespace {
 
+using twscan::PageFile;
 using twscan::PageKind;
 using twscan::TiffPageWriter;
 using namespace twscan::test;
 
+// A page file and the TIFF writer that fills it, as the library and its helper process share one.
+struct PageUnderWay {
+    std::unique_ptr<PageFile> file;
+    std::unique_ptr<TiffPageWriter> writer;
+
+    explicit PageUnderWay(const std::string& path) : file(PageFile::create(path)) {
+        if (file)
+            writer = std::make_unique<TiffPageWriter>(file->descriptor());
+    }
+    std::optional<std::string> commit(const std::string& path, std::size_t nameLimit) {
+        if (!writer->finish())
+            return std::nullopt;
+        return file->commit(path, nameLimit);
+    }
+};
+
 TEST(TiffPageWriter, BilevelPageIsG4MinIsWhiteWithInkWhereBitsAreSet) {
     ScratchFolder folder;
     const std::string path = folder.pagePath(1);
-    auto writer = TiffPageWriter::create(path);
-    ASSERT_TRUE(writer);
-    ASSERT_TRUE(writer->begin(PageKind::Bilevel, 16, 3, 300, 200));
+    PageUnderWay page1(path);
+    ASSERT_TRUE(page1.file);
+    TiffPageWriter& writer = *page1.writer;
+    ASSERT_TRUE(writer.begin(PageKind::Bilevel, 16, 3, 300, 200));
     const std::uint8_t rows[3][2] = {{0xFF, 0x00}, {0x0F, 0xF0}, {0x00, 0x01}};
     for (const auto& row : rows)
-        ASSERT_TRUE(writer->writeRow(row));
-    ASSERT_EQ(writer->commit(path, 128), path);
-    EXPECT_GT(writer->busyMilliseconds(), 0.0);
+        ASSERT_TRUE(writer.writeRow(row));
+    ASSERT_EQ(page1.commit(path, 128), path);
+    EXPECT_GT(writer.busyMilliseconds(), 0.0);
 
     const TiffPage page = readTiffPage(path);
     ASSERT_TRUE(page.ok);
@@ -41,14 +60,14 @@ TEST(TiffPageWriter, BilevelPageIsG4MinIsWhiteWithInkWhereBitsAreSet) {
 TEST(TiffPageWriter, PageOfUnknownHeightGrowsWithItsRows) {
     for (const PageKind kind : {PageKind::Bilevel, PageKind::Grey, PageKind::Colour}) {
         ScratchFolder folder;
-        auto writer = TiffPageWriter::create(folder.pagePath(1));
-        ASSERT_TRUE(writer->begin(kind, 40, std::nullopt, 100, 100));
+        PageUnderWay growing(folder.pagePath(1));
+        ASSERT_TRUE(growing.writer->begin(kind, 40, std::nullopt, 100, 100));
         std::vector<std::uint8_t> row(twscan::pageRowBytes(kind, 40));
         for (int y = 0; y < 777; ++y) {
             std::fill(row.begin(), row.end(), static_cast<std::uint8_t>(y));
-            ASSERT_TRUE(writer->writeRow(row.data()));
+            ASSERT_TRUE(growing.writer->writeRow(row.data()));
         }
-        ASSERT_TRUE(writer->commit(folder.pagePath(1), 128));
+        ASSERT_TRUE(growing.commit(folder.pagePath(1), 128));
         const TiffPage page = readTiffPage(folder.pagePath(1));
         ASSERT_TRUE(page.ok);
         ASSERT_EQ(page.height, 777u);
@@ -59,30 +78,30 @@ TEST(TiffPageWriter, PageOfUnknownHeightGrowsWithItsRows) {
 TEST(TiffPageWriter, NothingCarriesThePageNameUntilCommit) {
     ScratchFolder folder;
     {
-        auto writer = TiffPageWriter::create(folder.pagePath(1));
-        ASSERT_TRUE(writer->begin(PageKind::Grey, 10, 10, 0, 0));
+        PageUnderWay abandoned(folder.pagePath(1));
+        ASSERT_TRUE(abandoned.writer->begin(PageKind::Grey, 10, 10, 0, 0));
         const std::vector<std::uint8_t> row(10, 7);
-        ASSERT_TRUE(writer->writeRow(row.data()));
+        ASSERT_TRUE(abandoned.writer->writeRow(row.data()));
         // An unnamed temporary, or a hidden one where the file system has none.
         for (const std::string& name : folder.pageFiles())
             EXPECT_EQ(name[0], '.');
     }
     // Abandoned: the temporary file is gone and no page appeared.
     EXPECT_TRUE(folder.pageFiles().empty());
-    EXPECT_FALSE(TiffPageWriter::create(folder.pagesFolder() + "/missing/00001.tif"));
+    EXPECT_FALSE(PageFile::create(folder.pagesFolder() + "/missing/00001.tif"));
 }
 
 // A number taken meanwhile (another station on the same share), under either ending, is never
 // overwritten nor shared: the page takes the next free one, and says which.
-std::unique_ptr<TiffPageWriter> onePixelRowPage(const std::string& path) {
-    auto writer = TiffPageWriter::create(path);
+std::unique_ptr<PageUnderWay> onePixelRowPage(const std::string& path) {
+    auto page = std::make_unique<PageUnderWay>(path);
     const std::vector<std::uint8_t> row(10, 7);
-    if (!writer || !writer->begin(PageKind::Grey, 10, 1, 0, 0) || !writer->writeRow(row.data()))
+    if (!page->file || !page->writer->begin(PageKind::Grey, 10, 1, 0, 0) || !page->writer->writeRow(row.data()))
         return nullptr;
-    return writer;
+    return page;
 }
 
-TEST(TiffPageWriter, ATakenNameMakesThePageTakeTheNextFreeNumber) {
+TEST(PageFile, ATakenNameMakesThePageTakeTheNextFreeNumber) {
     ScratchFolder folder;
     auto writer = onePixelRowPage(folder.pagePath(1));
     ASSERT_TRUE(writer);
@@ -105,7 +124,7 @@ TEST(TiffPageWriter, ATakenNameMakesThePageTakeTheNextFreeNumber) {
 
 // A page read ahead goes under the name asked for at its end, in another folder too when the
 // operator chose one meanwhile; nothing is left in the first.
-TEST(TiffPageWriter, PageTakesTheNameAskedForAtItsEnd) {
+TEST(PageFile, PageTakesTheNameAskedForAtItsEnd) {
     ScratchFolder first;
     ScratchFolder chosen;
     auto writer = onePixelRowPage(first.pagePath(1));

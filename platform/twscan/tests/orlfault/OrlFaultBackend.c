@@ -11,6 +11,8 @@
  *                    io     SANE_STATUS_IO_ERROR
  *                    gone   the device vanishes: SANE_STATUS_IO_ERROR now and from every later call
  *                    short  the page ends (SANE_STATUS_EOF) after half of its lines (at read only)
+ *                    crash  a segmentation fault inside sane_read (at read only), as a broken driver
+ *                    hang   sane_read blocks for ever, deaf to cancel (at read only)
  *   ORLFAULT_AT      read   the fault hits in the middle of the next page's data (default)
  *                    start  the fault hits at the next page's sane_start
  *   ORLFAULT_ABSENT  1: the device is not listed and cannot be opened
@@ -39,11 +41,12 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 #define EXPORT __attribute__((visibility("default")))
 
 enum { OPT_COUNT, OPT_MODE, OPT_RESOLUTION, OPT_SOURCE, OPT_BACK_GREY, NUM_OPTIONS };
-enum Fault { FAULT_NONE, FAULT_JAM, FAULT_COVER, FAULT_IO, FAULT_GONE, FAULT_SHORT };
+enum Fault { FAULT_NONE, FAULT_JAM, FAULT_COVER, FAULT_IO, FAULT_GONE, FAULT_SHORT, FAULT_CRASH, FAULT_HANG };
 
 /* In the order of enum PictureMode; lineart last, so that the older two keep their numbers. */
 static SANE_String_Const mode_list[] = {SANE_VALUE_SCAN_MODE_GRAY, SANE_VALUE_SCAN_MODE_COLOR,
@@ -140,9 +143,9 @@ static int env_flag(const char* name) {
 }
 
 static enum Fault env_fault(void) {
-    static const char* names[] = {"none", "jam", "cover", "io", "gone", "short"};
+    static const char* names[] = {"none", "jam", "cover", "io", "gone", "short", "crash", "hang"};
     const char* v = getenv("ORLFAULT_FAULT");
-    for (int i = 0; v && i < 6; ++i)
+    for (int i = 0; v && i < 8; ++i)
         if (strcmp(v, names[i]) == 0)
             return (enum Fault)i;
     return FAULT_NONE;
@@ -166,6 +169,21 @@ static SANE_Status fault_status(enum Fault f) {
 
 static int faulty_page(const struct Scanner* s) {
     return s->pages_started > s->good_pages;
+}
+
+static int read_only_fault(enum Fault f) {
+    return f == FAULT_SHORT || f == FAULT_CRASH || f == FAULT_HANG;
+}
+
+/* What a broken driver does in the middle of a page: the page's data stops, and so does the driver. */
+static void break_down(enum Fault f) {
+    if (f == FAULT_CRASH) {
+        volatile int* volatile nowhere = NULL;
+        *nowhere = 0;
+    }
+    if (f == FAULT_HANG)
+        for (;;)
+            pause();
 }
 
 static int back_side(const struct Scanner* s) {
@@ -384,7 +402,7 @@ EXPORT SANE_Status sane_orlfault_start(SANE_Handle handle) {
     if (s->gone)
         return SANE_STATUS_IO_ERROR;
     s->pages_started++;
-    if (faulty_page(s) && (s->fault == FAULT_NONE || (s->fault_at_start && s->fault != FAULT_SHORT))) {
+    if (faulty_page(s) && (s->fault == FAULT_NONE || (s->fault_at_start && !read_only_fault(s->fault)))) {
         s->gone = s->fault == FAULT_GONE;
         return fault_status(s->fault);
     }
@@ -410,6 +428,8 @@ EXPORT SANE_Status sane_orlfault_read(SANE_Handle handle, SANE_Byte* data, SANE_
         return SANE_STATUS_CANCELLED;
     const size_t end = faulty_page(s) ? s->page_bytes / 2 : s->page_bytes;
     if (s->delivered >= end) {
+        if (faulty_page(s))
+            break_down(s->fault);
         s->scanning = 0;
         if (!faulty_page(s))
             return SANE_STATUS_EOF;

@@ -1,0 +1,52 @@
+// The scanner's helper process: the only process that loads SANE and its backends. It answers the
+// scanning library's requests one at a time, writing pages into the files the library passes along;
+// a cancel is acted on at once by the thread that reads the socket. When the library goes (its end
+// of the socket closes), the helper closes the device and ends.
+#pragma once
+
+#include "HelperChannel.h"
+#include "PageScanner.h"
+#include "SaneDevice.h"
+#include "ScanSettings.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace twscan {
+
+class HelperServer {
+public:
+    explicit HelperServer(UniqueFd socket) : m_channel(std::move(socket)) {}
+
+    // Serves until the library has gone; never returns.
+    [[noreturn]] void run();
+
+private:
+    void readRequests();
+    void serve(HelperChannel::Received& request);
+    void open();
+    void startPage();
+    void scanPage(HelperMessage& request, UniqueFd file);
+    void cancel();
+    void setDevice(std::unique_ptr<SaneDevice> device);
+    void reply(const HelperMessage& message);
+    [[noreturn]] void leave();
+
+    HelperChannel m_channel;
+    std::mutex m_queueMutex;
+    std::condition_variable m_queued;
+    std::deque<HelperChannel::Received> m_queue;
+    bool m_libraryGone = false;
+
+    std::unique_ptr<SaneDevice> m_device; // the serving thread's
+    PageFormat m_format;
+    // Cancelling must not wait for the page being read, so it has its own lock and flag.
+    std::mutex m_cancelMutex;
+    SaneDevice* m_cancelDevice = nullptr;
+    std::atomic<bool> m_cancelRequested{false};
+};
+
+} // namespace twscan

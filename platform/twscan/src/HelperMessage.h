@@ -1,0 +1,60 @@
+// One message between the scanning library and its helper process: a kind, then numbers and texts
+// in the order both sides agree on. Reading past the end fails rather than inventing values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace twscan {
+
+// What the library asks of its helper.
+enum class HelperRequest : std::uint8_t {
+    Open = 1, // open the chosen device with the stored settings
+    Start,    // start the next page: is there paper?
+    Scan,     // read a page into the file passed along (starting it unless `started`)
+    Cancel,   // end the page being read
+};
+
+// What the helper answers.
+enum class HelperReply : std::uint8_t {
+    Opened = 1,
+    OpenFailed,
+    Started,  // a page was started, or why not
+    Progress, // the device sent data: a slow device is not a hung one
+    Done,     // the page is written to its file, or why not
+};
+
+class HelperMessage {
+public:
+    template <typename Kind> explicit HelperMessage(Kind kind) : m_bytes(1, static_cast<char>(kind)) {}
+    static HelperMessage fromBytes(std::string bytes);
+
+    std::uint8_t kind() const { return m_bytes.empty() ? 0 : static_cast<std::uint8_t>(m_bytes[0]); }
+    template <typename Kind> bool is(Kind kind) const { return this->kind() == static_cast<std::uint8_t>(kind); }
+    const std::string& bytes() const { return m_bytes; }
+
+    HelperMessage& putInt(std::int64_t value);
+    HelperMessage& putDouble(double value);
+    HelperMessage& putText(const std::string& text);
+
+    bool takeInt(std::int64_t& value);
+    bool takeDouble(double& value);
+    bool takeText(std::string& text);
+    // An integer read into an enum or a narrower type.
+    template <typename T> bool take(T& value) {
+        std::int64_t v = 0;
+        if (!takeInt(v))
+            return false;
+        value = static_cast<T>(v);
+        return true;
+    }
+
+private:
+    HelperMessage() = default;
+    bool takeBytes(void* into, std::size_t count);
+
+    std::string m_bytes;
+    std::size_t m_read = 1;
+};
+
+} // namespace twscan

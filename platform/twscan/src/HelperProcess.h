@@ -1,0 +1,39 @@
+// One scanner helper process as the library sees it: started, talked to over its socket, and ended:
+// asked to go by closing the socket, killed when it does not, and always waited for.
+#pragma once
+
+#include "HelperChannel.h"
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+namespace twscan {
+
+class HelperProcess {
+public:
+    // Nothing when the helper program cannot be found or started.
+    static std::unique_ptr<HelperProcess> start();
+    ~HelperProcess();
+    HelperProcess(const HelperProcess&) = delete;
+    HelperProcess& operator=(const HelperProcess&) = delete;
+
+    HelperChannel& channel() { return m_channel; }
+    pid_t pid() const { return m_pid; }
+    // Ends it at once, for a helper that hangs.
+    void kill();
+
+    // The helper program: installed beside the library, or the build tree's.
+    static std::string programPath();
+
+private:
+    HelperProcess(pid_t pid, UniqueFd socket) : m_pid(pid), m_channel(std::move(socket)) {}
+    bool reap(bool wait);
+
+    pid_t m_pid;
+    HelperChannel m_channel;
+    bool m_reaped = false;
+};
+
+} // namespace twscan

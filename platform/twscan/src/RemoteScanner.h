@@ -1,0 +1,78 @@
+// The scan as the library runs it: SANE in a helper process of its own, so that a driver that
+// crashes or hangs costs the page being read, not the program. Requests go to the helper one at a
+// time; while one is answered, any message of the helper (data arriving) shows it is alive. A helper
+// that dies, sends nonsense, or says nothing for the stall limit is ended (killed when it hangs), and
+// every later request fails at once with why; the next scan starts a fresh helper.
+#pragma once
+
+#include "HelperProcess.h"
+#include "PageOutcome.h"
+#include "ScanSettings.h"
+#include "StoredOptions.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace twscan {
+
+class RemoteScanner {
+public:
+    struct Opened {
+        std::string device;
+        ColourMode mode = ColourMode::Colour;
+        PaperSource source = PaperSource::Flatbed;
+        std::optional<ScanArea> area;
+        double dpi = 0;
+        std::vector<SkippedOption> skipped;
+    };
+    struct OpenFailed {
+        std::string device;
+        bool named = false;
+        PageOutcome outcome = PageOutcome::DeviceError; // the device's, or the helper's fault
+    };
+    struct Page {
+        PageOutcome outcome;
+        double busyMilliseconds = 0;
+    };
+
+    // Starts a helper. cancelRequested: set by whoever cancels, before calling cancel().
+    RemoteScanner(std::chrono::milliseconds stallLimit, const std::atomic<bool>& cancelRequested);
+
+    // Opens the chosen device in the helper with the stored settings.
+    std::variant<Opened, OpenFailed> open();
+    // Starts the next page: Written when the device started one.
+    PageOutcome startPage();
+    // Has the next page read into `file` (a descriptor that the helper gets a copy of), starting it
+    // unless `started`. Answered by waitStarted (when not started) and waitDone.
+    void requestPage(int file, bool started);
+    PageOutcome waitStarted();
+    Page waitDone();
+    // From any thread: ends the page being read; a helper that does not answer soon after is killed.
+    void cancel();
+
+    // The helper is gone (died, hung or cancelled): nothing more can be asked of it.
+    bool failed() const { return m_fault.has_value(); }
+
+    // [scan] stall-seconds of the settings file, 60 seconds when absent or not a positive number.
+    static std::chrono::milliseconds configuredStallLimit();
+
+private:
+    // The next reply of this kind, skipping signs of life; nothing when the helper failed.
+    std::optional<HelperMessage> await(HelperReply kind);
+    void fail(PageOutcome why);
+    PageOutcome outcomeIn(std::optional<HelperMessage>& reply);
+    PageOutcome fault() const;
+
+    const std::chrono::milliseconds m_stallLimit;
+    const std::atomic<bool>& m_cancelRequested;
+    std::atomic<std::int64_t> m_cancelledAt{0}; // steady clock, milliseconds; 0: not cancelled
+    const std::unique_ptr<HelperProcess> m_helper;
+    std::optional<PageOutcome> m_fault;
+};
+
+} // namespace twscan
