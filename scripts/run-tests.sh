@@ -54,7 +54,7 @@ ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1
     run_ctest "$root/build-asan"
 
 stage "scanning tests under ThreadSanitizer"
-ORL_TARGETS="twscan_unit_test twscan_scan_test twscan_dialog_test sane-orlfault capture_station_test" \
+ORL_TARGETS="twscan_unit_test twscan_scan_test twscan_fault_test twscan_dialog_test sane-orlfault capture_station_test" \
     "$root/scripts/build.sh" "$root/build-tsan" -DORL_TSAN=ON -DORL_BENCHMARKS=OFF
 run_ctest "$root/build-tsan" '^(twscan_.*|(ScanWorker|ScanThread|TestDevice|ContinuousScan|FaultingFeeder)[.].*)$'
 
