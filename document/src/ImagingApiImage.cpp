@@ -82,6 +82,11 @@ void describeIndexed(const std::vector<ARGB>& palette, unsigned bits, PageImage&
     if (palette.size() == (1u << bits) && (isGreyRamp(palette) || isReversedGreyRamp(palette))) {
         image.colour = PageImage::Colour::Grey;
         image.inverted = !isGreyRamp(palette);
+        if (bits == 1) {
+            // G4 codes 0 bits as white runs: black 0 bits decode right only when marked BlackIs1.
+            image.encoding = PageImage::Encoding::DecodedG4;
+            image.inverted = !image.inverted;
+        }
         return;
     }
     image.colour = PageImage::Colour::Indexed;

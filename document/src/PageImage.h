@@ -14,8 +14,10 @@ struct PageImage {
         Dct,
         // The bytes of one CCITT G4 strip of a TIFF file.
         CcittG4,
-        // Pixels decoded from the file and compressed anew without loss.
+        // Pixels decoded from the file and compressed anew with Flate.
         Decoded,
+        // Bilevel pixels decoded from the file and compressed anew as CCITT G4.
+        DecodedG4,
     };
     enum class Colour { Grey, Rgb, Cmyk, Indexed };
 
@@ -32,7 +34,9 @@ struct PageImage {
     unsigned bitsPerComponent = 8;
     // For Indexed: the palette as RGB triplets.
     std::vector<std::uint8_t> palette;
-    // The sample values run from full to none (a min-is-white bilevel page, Adobe's inverted CMYK).
+    // The sample values run from full to none (a min-is-white bilevel page, Adobe's inverted CMYK);
+    // for CCITT data, whose white runs decode as 1 bits unless so marked: its 1 bits are black
+    // (BlackIs1).
     bool inverted = false;
 
     // Passed-through bytes: their place in the file.
@@ -42,6 +46,8 @@ struct PageImage {
     int colourTransform = -1;
     // CcittG4: the strip stores its bits least significant first (FillOrder 2).
     bool reversedBits = false;
+
+    bool IsCcitt() const { return encoding == Encoding::CcittG4 || encoding == Encoding::DecodedG4; }
 
     // The page's size in points from the resolution; without one, 96 dpi.
     double WidthPoints() const;

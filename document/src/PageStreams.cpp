@@ -1,6 +1,7 @@
 #include "PageStreams.h"
 
 #include "FileBytes.h"
+#include "G4Encoder.h"
 #include "ImagingApiImage.h"
 #include "TiffFrameImage.h"
 
@@ -37,6 +38,12 @@ void PageStreams::WriteImage(const PageImage& image, Pipeline& out) {
         else
             TiffFrameImage::WriteRows(image, flate);
         flate.finish();
+        return;
+    }
+    case PageImage::Encoding::DecodedG4: {
+        G4Encoder g4(image.file, image.width, image.height, &out);
+        ImagingApiImage::WriteRows(image, g4);
+        g4.finish();
         return;
     }
     }

@@ -80,6 +80,7 @@ std::pair<QPDFObjectHandle, QPDFObjectHandle> filterOf(const PageImage& image) {
         return {QPDFObjectHandle::newName("/DCTDecode"), parameters};
     }
     case PageImage::Encoding::CcittG4:
+    case PageImage::Encoding::DecodedG4:
         return {QPDFObjectHandle::newName("/CCITTFaxDecode"),
                 QPDFObjectHandle::parse("<< /K -1 /Columns " + std::to_string(image.width) + " /Rows " +
                                         std::to_string(image.height) + " /BlackIs1 " +
@@ -104,7 +105,7 @@ QPDFObjectHandle imageStream(QPDF& pdf, PageStreams& streams, const std::shared_
     dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(image.bitsPerComponent));
     dict.replaceKey("/Interpolate", QPDFObjectHandle::newBool(false));
     // A CCITT image says which bit is black in its filter's parameters.
-    if (image.inverted && image.encoding != PageImage::Encoding::CcittG4)
+    if (image.inverted && !image.IsCcitt())
         dict.replaceKey("/Decode", invertedDecode(image));
     streams.Add(stream.getObjGen(), image);
     return stream;

@@ -140,7 +140,7 @@ struct OtherInput {
 
 TEST(PdfDocument, OtherInputsGoInWithTheirPixelsUnchanged) {
     const std::vector<OtherInput> inputs = {
-        {"g4-strips.tif", ORL_DRAWING "-monochrome -compress Group4", "", {{"image", 0}}},
+        {"g4-strips.tif", ORL_DRAWING "-monochrome -compress Group4", "", {{"ccitt", 0}}},
         {"g4-black-is-1.tif", ORL_DRAWING "-monochrome -compress Group4 -define quantum:polarity=min-is-black", "",
          {{"ccitt", 0}}},
         {"g4-fill-order-2.tif", ORL_DRAWING "-monochrome -compress Group4 -define tiff:fill-order=lsb", "",
