@@ -38,6 +38,7 @@ orlpdf=$root/usr/bin/orlpdf
 version=$(env -u LD_LIBRARY_PATH "$orlpdf" --version) || fail "orlpdf --version failed"
 [ "$version" = "orlpdf 1.0.0" ] || fail "orlpdf --version printed: $version"
 [ -e "$root/usr/share/man/man1/orlpdf.1.gz" ] || fail "no man page of orlpdf"
+dpkg-deb -f "$station" Depends | grep -qw 'libzxing[0-9]*' || fail "the station does not depend on zxing-cpp"
 
 note "run paths stay inside the package"
 multiarch=$(gcc -print-multiarch)

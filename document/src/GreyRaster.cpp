@@ -44,10 +44,11 @@ std::optional<GreyRaster> GreyRaster::Load(const std::string& path, double maxDp
     const UINT width = page->width, height = page->height;
     const REAL dpi = page->dpi;
     const double pageDpi = dpi >= 1 ? dpi : kAssumedDpi;
-    const UINT factor = pageDpi > maxDpi ? static_cast<UINT>(std::ceil(pageDpi / maxDpi)) : 1;
-    if (factor == 1)
+    if (pageDpi <= maxDpi)
         return GreyOf(page->image.get(), width, height, pageDpi);
-    const UINT reducedWidth = std::max(1u, width / factor), reducedHeight = std::max(1u, height / factor);
+    const double scale = maxDpi / pageDpi;
+    const auto reducedWidth = std::max(1u, static_cast<UINT>(width * scale));
+    const auto reducedHeight = std::max(1u, static_cast<UINT>(height * scale));
     GpImage* reduced = nullptr;
     if (GdipGetImageThumbnail(page->image.get(), reducedWidth, reducedHeight, &reduced, nullptr, nullptr) != Ok)
         return std::nullopt;

@@ -1,5 +1,5 @@
-// A page file's pixels as 8-bit grey, one byte a pixel, reduced by a whole factor when the page's
-// resolution is above what the caller needs: what the recognisers of separator sheets look at.
+// A page file's pixels as 8-bit grey, one byte a pixel, reduced when the page's resolution is above
+// what the caller needs: what the recognisers of separator sheets look at.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -43,10 +44,12 @@ void TestSheet::Text(double left, double top, double width, int lines) {
                 Box(x, top + line * 0.25, 0.07, 0.1);
 }
 
-bool TestSheet::InkAt(double x, double y) const {
-    for (const Rect& r : m_boxes)
+bool TestSheet::InkAt(double x, double y, const std::vector<const Rect*>& boxes) const {
+    for (const Rect* box : boxes) {
+        const Rect& r = *box;
         if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)
             return true;
+    }
     for (const Symbol& s : m_symbols) {
         const int column = static_cast<int>(std::floor((x - s.x) / s.module));
         const int row = static_cast<int>(std::floor((y - s.y) / s.moduleHeight));
@@ -67,14 +70,27 @@ void TestSheet::Save(const std::filesystem::path& path, PageFile file, const Fee
     const double angle = feed.turnDegrees * std::numbers::pi / 180;
     const double cosine = std::cos(angle), sine = std::sin(angle);
     const double cx = m_width / 2, cy = m_height / 2;
+    const auto toSheet = [&](double u, double v) {
+        u -= cx, v -= cy;
+        if (feed.upsideDown)
+            u = -u, v = -v;
+        return std::pair(cx + u * cosine + v * sine, cy - u * sine + v * cosine);
+    };
+    std::vector<const Rect*> boxes;
     for (INT py = 0; py < page.m_height; ++py) {
+        // Only the boxes the row's line through the sheet can meet.
+        const double v = (py + 0.5) / feed.dpi;
+        const double top = std::min(toSheet(0, v).second, toSheet(m_width, v).second);
+        const double bottom = std::max(toSheet(0, v).second, toSheet(m_width, v).second);
+        boxes.clear();
+        for (const Rect& r : m_boxes)
+            if (r.y <= bottom && r.y + r.h >= top)
+                boxes.push_back(&r);
         BYTE* row = page.m_rows[py];
         std::fill_n(row, page.m_stride, BYTE{0});
         for (INT px = 0; px < page.m_width; ++px) {
-            double u = (px + 0.5) / feed.dpi - cx, v = (py + 0.5) / feed.dpi - cy;
-            if (feed.upsideDown)
-                u = -u, v = -v;
-            const bool ink = InkAt(cx + u * cosine + v * sine, cy - u * sine + v * cosine);
+            const auto [x, y] = toSheet((px + 0.5) / feed.dpi, v);
+            const bool ink = InkAt(x, y, boxes);
             if (page.m_bitCount == 1)
                 row[px / 8] |= ink ? static_cast<BYTE>(0x80 >> (px % 8)) : 0;
             else if (page.m_bitCount == 8)

@@ -45,7 +45,7 @@ private:
         int columns, rows;
         std::vector<bool> dark;
     };
-    bool InkAt(double x, double y) const;
+    bool InkAt(double x, double y, const std::vector<const Rect*>& boxes) const;
 
     double m_width;
     double m_height;
