@@ -38,25 +38,12 @@ UINT CellsOf(UINT pixels) {
     return (pixels + kCellSide - 1) / kCellSide;
 }
 
-// Whether index 1 of a two-colour palette is the darker colour (ink as set bits).
-bool InkIsOne(GpImage* image) {
-    INT size = 0;
-    if (GdipGetImagePaletteSize(image, &size) != Ok || size < static_cast<INT>(sizeof(ColorPalette) + sizeof(ARGB)))
-        return true;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    auto* palette = reinterpret_cast<ColorPalette*>(bytes.data());
-    if (GdipGetImagePalette(image, palette, size) != Ok || palette->Count < 2)
-        return true;
-    const auto level = [](ARGB c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
-    return level(palette->Entries[1]) < level(palette->Entries[0]);
-}
-
 // A bilevel page counted at its full size: one byte of a row is eight pixels of one cell.
 std::optional<CellMap> BilevelCells(GpImage* image, UINT width, UINT height) {
     const PixelLock pixels(image, width, height, PixelFormat1bppIndexed);
     if (!pixels.Usable())
         return std::nullopt;
-    const BYTE flip = InkIsOne(image) ? 0x00 : 0xFF;
+    const BYTE flip = OpenedImage::InkIsOne(image) ? 0x00 : 0xFF;
     CellMap map{CellsOf(width), CellsOf(height), {}};
     map.dark.resize(std::size_t{map.columns} * map.rows);
     std::vector<unsigned> ink(map.columns);

@@ -18,6 +18,9 @@ using namespace Gdiplus;
 
 // Larger pages are not worth looking at: a separator sheet is read well below this.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+// A bilevel page up to this many times the resolution asked for is looked at as it is: spreading
+// its bits to bytes is far quicker than averaging them down.
+constexpr double kBilevelDpiFactor = 1.5;
 
 std::optional<GreyRaster> GreyOf(GpImage* image, UINT width, UINT height, double dpi) {
     const PixelLock pixels(image, width, height, PixelFormat32bppARGB);
@@ -34,6 +37,23 @@ std::optional<GreyRaster> GreyOf(GpImage* image, UINT width, UINT height, double
     return raster;
 }
 
+// A bilevel page at its full size, ink black and paper white: quicker than reducing it.
+std::optional<GreyRaster> BilevelGreyOf(GpImage* image, UINT width, UINT height, double dpi) {
+    const PixelLock pixels(image, width, height, PixelFormat1bppIndexed);
+    if (!pixels.Usable())
+        return std::nullopt;
+    const BYTE flip = OpenedImage::InkIsOne(image) ? 0x00 : 0xFF;
+    GreyRaster raster{static_cast<int>(width), static_cast<int>(height), dpi, {}};
+    raster.pixels.resize(std::size_t{width} * height);
+    std::uint8_t* out = raster.pixels.data();
+    for (UINT y = 0; y < height; ++y) {
+        const BYTE* row = pixels.Row(y);
+        for (UINT x = 0; x < width; ++x)
+            *out++ = ((row[x / 8] ^ flip) >> (7 - x % 8)) & 1 ? 0 : 255;
+    }
+    return raster;
+}
+
 } // namespace
 
 std::optional<GreyRaster> GreyRaster::Load(const std::string& path, double maxDpi) {
@@ -44,6 +64,8 @@ std::optional<GreyRaster> GreyRaster::Load(const std::string& path, double maxDp
     const UINT width = page->width, height = page->height;
     const REAL dpi = page->dpi;
     const double pageDpi = dpi >= 1 ? dpi : kAssumedDpi;
+    if (page->format == PixelFormat1bppIndexed && pageDpi <= kBilevelDpiFactor * maxDpi)
+        return BilevelGreyOf(page->image.get(), width, height, pageDpi);
     if (pageDpi <= maxDpi)
         return GreyOf(page->image.get(), width, height, pageDpi);
     const double scale = maxDpi / pageDpi;

@@ -21,6 +21,8 @@ struct OpenedImage {
 
     // Nothing when the file cannot be read as an image or has no pixels.
     static std::optional<OpenedImage> Open(const std::string& path);
+    // Whether index 1 of a bilevel image's palette is the darker colour (ink as set bits).
+    static bool InkIsOne(Gdiplus::GpImage* image);
 };
 
 } // namespace orl
