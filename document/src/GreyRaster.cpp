@@ -22,19 +22,27 @@ constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 // its bits to bytes is far quicker than averaging them down.
 constexpr double kBilevelDpiFactor = 1.5;
 
-std::optional<GreyRaster> GreyOf(GpImage* image, UINT width, UINT height, double dpi) {
-    const PixelLock pixels(image, width, height, PixelFormat32bppARGB);
-    if (!pixels.Usable())
-        return std::nullopt;
+// The raster of a locked image, `grey(row, x)` giving each pixel's level.
+template <typename GreyAt>
+GreyRaster Converted(const PixelLock& pixels, UINT width, UINT height, double dpi, GreyAt grey) {
     GreyRaster raster{static_cast<int>(width), static_cast<int>(height), dpi, {}};
     raster.pixels.resize(std::size_t{width} * height);
     std::uint8_t* out = raster.pixels.data();
     for (UINT y = 0; y < height; ++y) {
         const BYTE* row = pixels.Row(y);
         for (UINT x = 0; x < width; ++x)
-            *out++ = static_cast<std::uint8_t>(PixelLock::Grey(row + 4 * x));
+            *out++ = grey(row, x);
     }
     return raster;
+}
+
+std::optional<GreyRaster> GreyOf(GpImage* image, UINT width, UINT height, double dpi) {
+    const PixelLock pixels(image, width, height, PixelFormat32bppARGB);
+    if (!pixels.Usable())
+        return std::nullopt;
+    return Converted(pixels, width, height, dpi, [](const BYTE* row, UINT x) {
+        return static_cast<std::uint8_t>(PixelLock::Grey(row + 4 * x));
+    });
 }
 
 // A bilevel page at its full size, ink black and paper white: quicker than reducing it.
@@ -43,15 +51,9 @@ std::optional<GreyRaster> BilevelGreyOf(GpImage* image, UINT width, UINT height,
     if (!pixels.Usable())
         return std::nullopt;
     const BYTE flip = OpenedImage::InkIsOne(image) ? 0x00 : 0xFF;
-    GreyRaster raster{static_cast<int>(width), static_cast<int>(height), dpi, {}};
-    raster.pixels.resize(std::size_t{width} * height);
-    std::uint8_t* out = raster.pixels.data();
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* row = pixels.Row(y);
-        for (UINT x = 0; x < width; ++x)
-            *out++ = ((row[x / 8] ^ flip) >> (7 - x % 8)) & 1 ? 0 : 255;
-    }
-    return raster;
+    return Converted(pixels, width, height, dpi, [flip](const BYTE* row, UINT x) {
+        return static_cast<std::uint8_t>(((row[x / 8] ^ flip) >> (7 - x % 8)) & 1 ? 0 : 255);
+    });
 }
 
 } // namespace
