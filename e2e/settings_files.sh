@@ -97,9 +97,10 @@ for kind in unreadable folder fifo zero large; do
     wait_window '^Scan settings — orlfault:0$'
     keys_to '^Scan settings — orlfault:0$' Return
     wait_for "$E2E_TIMEOUT" "the settings dialog to close" no_window '^Scan settings'
-    # The station says the settings were not taken; the library has told its reason already.
-    close_box unreadable-after-settings
-    ! has_window '^Scanner$' || fail "the scanning library told the operator twice"
+    # The library has told its reason already: neither it nor the station says anything more.
+    sleep 2
+    shot unreadable-after-settings >/dev/null
+    ! other_window >/dev/null || fail "a message box followed the settings dialog: $(xdotool getwindowname "$(other_window)")"
     set_work_folder "$HOME/chosen"
     scan_into Tolvane "$HOME/chosen"
   fi

@@ -2,6 +2,8 @@
 // sheet with dust, a dark feeder edge and faint show-through of the front is blank; a page with one
 // short line or a signature is not. Each page as the station writes it: bilevel CCITT G4, grey JPEG,
 // colour JPEG.
+#include "PdfTestFiles.h"
+
 #include <document/BlankPageDetector.h>
 #include <imagefile/CRasterPage.h>
 
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -166,25 +169,24 @@ const Encoding kEncodings[] = {{".tif", 1}, {".jpg", 8}, {".jpg", 24}};
 class BlankPages : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_folder = std::filesystem::path(testing::TempDir()) / "document_blank_pages";
-        std::filesystem::remove_all(s_folder);
-        std::filesystem::create_directories(s_folder);
+        // A folder of this run's own: test runs of other build folders may go on beside it.
+        s_folder = std::make_unique<orl::test::ScratchFolder>();
         for (const PageCase& page : kPages) {
             const Sheet sheet = page.draw();
             for (const Encoding& e : kEncodings)
                 sheet.Save(PathOf(page, e), e.bitCount);
         }
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(s_folder); }
+    static void TearDownTestSuite() { s_folder.reset(); }
 
     static std::filesystem::path PathOf(const PageCase& page, const Encoding& e) {
-        return s_folder / (std::string(page.name) + "-" + std::to_string(e.bitCount) + e.extension);
+        return *s_folder / (std::string(page.name) + "-" + std::to_string(e.bitCount) + e.extension);
     }
 
-    static std::filesystem::path s_folder;
+    static std::unique_ptr<orl::test::ScratchFolder> s_folder;
 };
 
-std::filesystem::path BlankPages::s_folder;
+std::unique_ptr<orl::test::ScratchFolder> BlankPages::s_folder;
 
 TEST_F(BlankPages, TheRuleOnScannerLikePagesInEveryEncoding) {
     const orl::BlankPageDetector detector;
@@ -209,12 +211,12 @@ TEST_F(BlankPages, MarginAndThresholdAreTheCallersChoice) {
 
 // A file that is no image is never called blank: it is not to be left out unseen.
 TEST_F(BlankPages, AnUnreadableFileIsNotBlank) {
-    const auto path = s_folder / "text.jpg";
+    const auto path = *s_folder / "text.jpg";
     std::ofstream(path) << "not an image";
     const orl::BlankPageDetector detector;
     EXPECT_FALSE(detector.DarkPercent(path.string()));
     EXPECT_FALSE(detector.IsBlank(path.string()));
-    EXPECT_FALSE(detector.IsBlank((s_folder / "missing.tif").string()));
+    EXPECT_FALSE(detector.IsBlank((*s_folder / "missing.tif").string()));
 }
 
 } // namespace

@@ -124,6 +124,10 @@ bool SettingsStore::save(const ScanSettings& s) {
     return file.save(filePath());
 }
 
+bool SettingsStore::fileUnreadable() {
+    return !SettingsFile::load(filePath());
+}
+
 std::string SettingsStore::chosenDevice(const ScanSettings& settings) {
     const char* env = std::getenv("TWSCAN_DEVICE");
     if (env && *env)

@@ -20,6 +20,8 @@ public:
     // Writes [scan]; every other section stays as it is. False when the file cannot be written, or
     // is there but cannot be read (then it is left as it is and the operator is told, once).
     static bool save(const ScanSettings& settings);
+    // True when the file is there but cannot be read, so that no save can touch it.
+    static bool fileUnreadable();
     // The device to use: the environment's, else the file's; empty when neither names one.
     static std::string chosenDevice(const ScanSettings& settings);
 

@@ -260,8 +260,11 @@ bool SettingsDialog::run() {
     if (settings.device.empty())
         settings.device = device->name();
     settings = dialog.chosen(settings);
-    return SettingsStore::save(settings) &&
-           SettingsStore::saveDeviceOptions(device->name(), settings.deviceOptions);
+    const bool saved = SettingsStore::save(settings) &&
+                       SettingsStore::saveDeviceOptions(device->name(), settings.deviceOptions);
+    // An unreadable settings file has been told by the library's own notice; the device did offer
+    // its settings, so the caller must not add that it cannot.
+    return saved || SettingsStore::fileUnreadable();
 }
 
 ScanSettings SettingsDialog::chosen(ScanSettings settings) const {
