@@ -175,8 +175,10 @@ static int read_only_fault(enum Fault f) {
     return f == FAULT_SHORT || f == FAULT_CRASH || f == FAULT_HANG;
 }
 
-/* What a broken driver does in the middle of a page: the page's data stops, and so does the driver. */
-static void break_down(enum Fault f) {
+/* What a broken driver does in the middle of a page: the page's data stops, and so does the driver.
+ * The store through a null pointer is the point, so the undefined-behaviour sanitizer is told to let it
+ * fault as an uninstrumented driver would. */
+__attribute__((no_sanitize("undefined"))) static void break_down(enum Fault f) {
     if (f == FAULT_CRASH) {
         volatile int* volatile nowhere = NULL;
         *nowhere = 0;
