@@ -2,6 +2,8 @@
 
 #include "PageError.h"
 
+#include <base/FileDescriptor.h>
+
 #include <qpdf/Pipeline.hh>
 
 #include <array>
@@ -17,21 +19,6 @@ namespace {
 
 // Larger pages are handed on in pieces of this size.
 constexpr std::size_t kLargestPiece = 16 << 20;
-
-class Descriptor {
-public:
-    explicit Descriptor(const std::string& file) : m_fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 constexpr std::array<unsigned char, 256> reversedBytes() {
     std::array<unsigned char, 256> table{};
@@ -53,8 +40,8 @@ void reverseBits(unsigned char* bytes, std::size_t count) {
 } // namespace
 
 void FileBytes::Copy(const PageImage& image, Pipeline& out, std::vector<unsigned char>& buffer) {
-    const Descriptor input(image.file);
-    if (input.Get() < 0)
+    const orl::FileDescriptor input(::open(image.file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (input.get() < 0)
         throw PageError(image.file, "cannot be opened");
     const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kLargestPiece, image.length));
     if (buffer.size() < piece)
@@ -63,7 +50,7 @@ void FileBytes::Copy(const PageImage& image, Pipeline& out, std::vector<unsigned
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(piece, image.length - done));
         std::size_t filled = 0;
         while (filled < want) {
-            const ssize_t got = ::pread(input.Get(), buffer.data() + filled, want - filled,
+            const ssize_t got = ::pread(input.get(), buffer.data() + filled, want - filled,
                                         static_cast<off_t>(image.offset + done + filled));
             if (got < 0 && errno == EINTR)
                 continue;

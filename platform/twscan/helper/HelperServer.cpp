@@ -144,7 +144,7 @@ void HelperServer::startPage() {
     reply(outcomeReply(HelperReply::Started, PageScanner(*m_device, m_cancelRequested).start()));
 }
 
-void HelperServer::scanPage(HelperMessage& request, UniqueFd file) {
+void HelperServer::scanPage(HelperMessage& request, orl::FileDescriptor file) {
     bool started = false;
     if (!m_device || !file || !request.take(started)) {
         reply(outcomeReply(HelperReply::Done, PageOutcome::DeviceError));

@@ -19,7 +19,7 @@ namespace twscan {
 
 class HelperServer {
 public:
-    explicit HelperServer(UniqueFd socket) : m_channel(std::move(socket)) {}
+    explicit HelperServer(orl::FileDescriptor socket) : m_channel(std::move(socket)) {}
 
     // Serves until the library has gone; never returns.
     [[noreturn]] void run();
@@ -29,7 +29,7 @@ private:
     void serve(HelperChannel::Received& request);
     void open();
     void startPage();
-    void scanPage(HelperMessage& request, UniqueFd file);
+    void scanPage(HelperMessage& request, orl::FileDescriptor file);
     void cancel();
     void setDevice(std::unique_ptr<SaneDevice> device);
     void reply(const HelperMessage& message);

@@ -8,5 +8,5 @@ int main() {
     // The library decides when its helper ends: an interrupt typed at the terminal is the station's.
     std::signal(SIGINT, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
-    twscan::HelperServer(twscan::UniqueFd(twscan::kHelperSocketFd)).run();
+    twscan::HelperServer(orl::FileDescriptor(twscan::kHelperSocketFd)).run();
 }

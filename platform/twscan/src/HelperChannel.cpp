@@ -67,7 +67,7 @@ HelperChannel::Received HelperChannel::receive(std::chrono::milliseconds timeout
         if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS && c->cmsg_len == CMSG_LEN(sizeof(int))) {
             int fd = -1;
             std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
-            received.passedFd = UniqueFd(fd);
+            received.passedFd = orl::FileDescriptor(fd);
         }
     if (got <= 0 || (header.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
         return received;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "HelperMessage.h"
-#include "UniqueFd.h"
+#include <base/FileDescriptor.h>
 
 #include <chrono>
 #include <mutex>
@@ -16,7 +16,7 @@ inline constexpr int kHelperSocketFd = 3;
 
 class HelperChannel {
 public:
-    explicit HelperChannel(UniqueFd socket) : m_socket(std::move(socket)) {}
+    explicit HelperChannel(orl::FileDescriptor socket) : m_socket(std::move(socket)) {}
 
     // From any thread; false when the other end is gone.
     bool send(const HelperMessage& message, int passedFd = -1);
@@ -25,7 +25,7 @@ public:
     struct Received {
         Result result = Result::Closed;
         std::optional<HelperMessage> message;
-        UniqueFd passedFd;
+        orl::FileDescriptor passedFd;
     };
     // Waits at most `timeout` (negative: for ever) for the next message. A broken message counts as a
     // closed channel: the other end is not to be trusted any more.
@@ -35,7 +35,7 @@ public:
     void close();
 
 private:
-    UniqueFd m_socket;
+    orl::FileDescriptor m_socket;
     std::mutex m_sending;
 };
 

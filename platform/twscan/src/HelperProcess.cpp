@@ -35,8 +35,8 @@ std::unique_ptr<HelperProcess> HelperProcess::start() {
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets) != 0)
         return nullptr;
-    UniqueFd ours(sockets[0]);
-    UniqueFd theirs(sockets[1]);
+    orl::FileDescriptor ours(sockets[0]);
+    orl::FileDescriptor theirs(sockets[1]);
     const pid_t pid = HelperLauncher::instance().launch(programPath(), theirs.get());
     if (pid < 0)
         return nullptr;

@@ -28,7 +28,7 @@ public:
     static std::string programPath();
 
 private:
-    HelperProcess(pid_t pid, UniqueFd socket) : m_pid(pid), m_channel(std::move(socket)) {}
+    HelperProcess(pid_t pid, orl::FileDescriptor socket) : m_pid(pid), m_channel(std::move(socket)) {}
     bool reap(bool wait);
 
     pid_t m_pid;
