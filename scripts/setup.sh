@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei
   libtiff-tools libjpeg-turbo-progs
   libqpdf-dev qpdf icc-profiles-free poppler-utils img2pdf libzxing-dev
+  libtesseract-dev tesseract-ocr tesseract-ocr-chi-sim tesseract-ocr-eng fonts-noto-cjk
   dpkg-dev file lintian appstream
 )
 
