@@ -113,6 +113,10 @@ std::vector<PageCase> Pages() {
                      std::nullopt, {{"QRCode", "../../x"}}});
     pages.push_back({"qr-300-colour-chinese", CoverSheet("QRCode", "合同/2024-17", 0.025), PageFile::ColourJpeg,
                      {300}, std::nullopt, {{"QRCode", "合同/2024-17"}}});
+    pages.push_back({"datamatrix-200-g4-turned", CoverSheet("DataMatrix", "DOC-0003", 0.02), PageFile::G4,
+                     {200, 2, false}, std::nullopt, {{"DataMatrix", "DOC-0003"}}});
+    pages.push_back({"datamatrix-300-grey-upsideDown", CoverSheet("DataMatrix", "INV/2024-9", 0.015),
+                     PageFile::GreyJpeg, {300, 0, true}, std::nullopt, {{"DataMatrix", "INV/2024-9"}}});
     pages.push_back({"code39-200-grey", CoverSheet("Code39", "A12345", 0.015), PageFile::GreyJpeg, {200},
                      std::nullopt, {{"Code39", "A12345"}}});
     for (const int dpi : {200, 300})
