@@ -68,7 +68,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_STATION_PACKAGE_NAME ${ORL_STATION_PACKAGE})
 set(CPACK_DEBIAN_STATION_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_STATION_PACKAGE_RECOMMENDS sane-utils)
+# The language data of the default text recognition (chi_sim+eng).
+set(CPACK_DEBIAN_STATION_PACKAGE_RECOMMENDS "sane-utils, tesseract-ocr-chi-sim, tesseract-ocr-eng")
 # The first line is the synopsis; CPack indents the lines of the long description.
 set(CPACK_COMPONENT_STATION_DESCRIPTION "document-scanning station
 An operator picks a scanner, opens its settings and scans a stack of paper:

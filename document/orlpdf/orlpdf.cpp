@@ -1,5 +1,5 @@
 // orlpdf: page files into one PDF/A-2b document, their JPEG and CCITT G4 bytes passed through; or a
-// stack of pages split into documents at separator sheets, one PDF each.
+// stack of pages split into documents at separator sheets, one PDF each; with --ocr, searchable.
 #include <document/DocumentFiler.h>
 #include <document/DocumentSeparator.h>
 #include <document/NameTemplate.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -25,8 +26,9 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 const char kUsageText[] =
-    "Usage: orlpdf -o OUT.pdf [--title TEXT] [--force] PAGE...\n"
-    "       orlpdf --separate RULE [--barcode REGEX] [--name TEMPLATE] -d OUTDIR PAGE...\n"
+    "Usage: orlpdf -o OUT.pdf [--title TEXT] [--force] [--ocr [LANGS] [--jobs N]] PAGE...\n"
+    "       orlpdf --separate RULE [--barcode REGEX] [--name TEMPLATE] -d OUTDIR\n"
+    "              [--ocr [LANGS] [--jobs N]] PAGE...\n"
     "Writes the page files, in the order given, as one PDF/A-2b document; or, with --separate,\n"
     "splits them into documents and writes one PDF each into OUTDIR, printing the path of\n"
     "each, one a line.\n"
@@ -36,6 +38,13 @@ const char kUsageText[] =
     "  -o, --output OUT.pdf     the document to write; an existing file is refused\n"
     "  -t, --title TEXT         the document's title (UTF-8)\n"
     "  -f, --force              replace OUT.pdf if it exists (atomically)\n"
+    "  -r, --ocr [LANGS]        read the pages' text and lay it invisibly over each page, so the\n"
+    "                           document can be searched and its text copied; LANGS are\n"
+    "                           tesseract's language codes joined by + (letters, digits and _),\n"
+    "                           default chi_sim+eng.\n"
+    "                           When a language's data is missing, a line names the Debian\n"
+    "                           package to install and the document is written without text\n"
+    "  -j, --jobs N             pages read at once with --ocr (default: the number of cores)\n"
     "  -s, --separate RULE      patch, barcode or patch,barcode: a patch sheet 2, 3 or T ends\n"
     "                           the document before it and is in no PDF; a page with a barcode\n"
     "                           starts a new document as its first page\n"
@@ -61,8 +70,12 @@ struct Arguments {
     std::optional<std::string> barcode;
     std::string name{orl::NameTemplate::kDefault};
     std::string directory;
+    orl::TextRecognition recognition;
     std::vector<std::string> pages;
 };
+
+constexpr char kDefaultLanguages[] = "chi_sim+eng";
+constexpr int kMaxJobs = 1024;
 
 int usageError(const char* message) {
     std::fprintf(stderr, "orlpdf: %s (orlpdf --help shows the usage)\n", message);
@@ -77,6 +90,29 @@ std::string PageLabel(const std::string& path, std::size_t place) {
         return std::to_string(place + 1);
     const auto begin = std::find_if(end, stem.rend(), [](unsigned char c) { return !std::isdigit(c); });
     return std::string(begin.base(), end.base());
+}
+
+// The document is written, without text, when a language is missing: say what to install.
+void ReportMissingLanguages(const orl::PdfResult& result) {
+    for (const std::string& package : result.missingLanguagePackages)
+        std::fprintf(stderr, "orlpdf: language data missing, written without text: install the package %s\n",
+                     package.c_str());
+}
+
+// A word that reads as tesseract language codes ("eng", "chi_sim+eng"), not as a page file.
+bool OcrLanguagesLike(const char* word) {
+    const std::string text(word);
+    return !text.empty() && text.front() != '-' &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '+'; });
+}
+
+// "--jobs N": 1 to kMaxJobs.
+std::optional<int> ParseJobs(const char* text) {
+    char* end = nullptr;
+    const long jobs = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || jobs < 1 || jobs > kMaxJobs)
+        return std::nullopt;
+    return static_cast<int>(jobs);
 }
 
 int WriteSeparated(const Arguments& arguments, const orl::SeparationRule& rule, const orl::NameTemplate& names) {
@@ -99,7 +135,9 @@ int WriteSeparated(const Arguments& arguments, const orl::SeparationRule& rule, 
         const std::string stem = names.NameFor(fields);
         ++fields.number;
         pdf.SetTitle(arguments.title.empty() ? stem : arguments.title);
+        pdf.SetTextRecognition(arguments.recognition);
         const orl::FiledDocument filed = orl::DocumentFiler::Write(pdf, arguments.directory, stem);
+        ReportMissingLanguages(filed.result);
         if (filed.result.Ok()) {
             std::printf("%s\n", filed.path.c_str());
         } else {
@@ -122,11 +160,12 @@ int main(int argc, char** argv) {
         {"force", no_argument, nullptr, 'f'},        {"separate", required_argument, nullptr, 's'},
         {"barcode", required_argument, nullptr, 'b'}, {"name", required_argument, nullptr, 'n'},
         {"directory", required_argument, nullptr, 'd'}, {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+        {"version", no_argument, nullptr, 'V'},      {"ocr", optional_argument, nullptr, 'r'},
+        {"jobs", required_argument, nullptr, 'j'},   {nullptr, 0, nullptr, 0},
     };
     Arguments arguments;
     opterr = 0;
-    for (int option; (option = getopt_long(argc, argv, ":o:t:fs:b:n:d:hV", kOptions, nullptr)) != -1;) {
+    for (int option; (option = getopt_long(argc, argv, ":o:t:fs:b:n:d:r::j:hV", kOptions, nullptr)) != -1;) {
         switch (option) {
         case 'o':
             arguments.output = optarg;
@@ -149,6 +188,20 @@ int main(int argc, char** argv) {
         case 'd':
             arguments.directory = optarg;
             break;
+        case 'r':
+            // "--ocr LANGS" as well as "--ocr=LANGS": a following word without a dot or slash is
+            // taken as the languages, not as a page file.
+            if (!optarg && optind < argc && OcrLanguagesLike(argv[optind]))
+                optarg = argv[optind++];
+            arguments.recognition.languages = optarg && *optarg ? optarg : kDefaultLanguages;
+            break;
+        case 'j': {
+            const std::optional<int> jobs = ParseJobs(optarg);
+            if (!jobs)
+                return usageError("--jobs takes a number from 1 to 1024");
+            arguments.recognition.jobs = *jobs;
+            break;
+        }
         case 'h':
             std::fputs(kUsageText, stdout);
             return kWritten;
@@ -162,6 +215,8 @@ int main(int argc, char** argv) {
         }
     }
     arguments.pages.assign(argv + optind, argv + argc);
+    if (arguments.recognition.jobs > 0 && !arguments.recognition.Enabled())
+        return usageError("--jobs is for --ocr");
     if (arguments.separate) {
         std::optional<orl::SeparationRule> rule = orl::SeparationRule::Parse(*arguments.separate);
         const std::optional<orl::NameTemplate> names = orl::NameTemplate::Parse(arguments.name);
@@ -182,9 +237,11 @@ int main(int argc, char** argv) {
     if (arguments.pages.empty())
         return usageError("no page files");
 
-    const orl::PdfDocument document(arguments.pages, arguments.title);
+    orl::PdfDocument document(arguments.pages, arguments.title);
+    document.SetTextRecognition(arguments.recognition);
     const orl::PdfResult result = document.Write(
         arguments.output, arguments.force ? orl::PdfDocument::Output::Replace : orl::PdfDocument::Output::Create);
+    ReportMissingLanguages(result);
     if (!result.Ok()) {
         std::fprintf(stderr, "orlpdf: %s\n", result.Message().c_str());
         return kFailed;

@@ -7,6 +7,8 @@
 #include "PageStreams.h"
 #include "PdfAMetadata.h"
 #include "SrgbProfile.h"
+#include "TextLayer.h"
+#include "TextReader.h"
 
 #include <base/DurableFile.h>
 #include <base/Utf8Text.h>
@@ -20,6 +22,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -111,13 +115,33 @@ QPDFObjectHandle imageStream(QPDF& pdf, PageStreams& streams, const std::shared_
     return stream;
 }
 
-void addPage(QPDF& pdf, QPDFPageDocumentHelper& pages, QPDFObjectHandle image, const PageImage& facts) {
+// The font of the text layers, added with the first page that has text.
+class TextFont {
+public:
+    explicit TextFont(QPDF& pdf) : m_pdf(pdf) {}
+
+    QPDFObjectHandle Get() {
+        if (m_font.isNull())
+            m_font = TextLayer::Font(m_pdf);
+        return m_font;
+    }
+
+private:
+    QPDF& m_pdf;
+    QPDFObjectHandle m_font = QPDFObjectHandle::newNull();
+};
+
+void addPage(QPDF& pdf, QPDFPageDocumentHelper& pages, QPDFObjectHandle image, const PageImage& facts,
+             const std::optional<RecognisedPage>& text, TextFont& font) {
     const std::string width = number(facts.WidthPoints());
     const std::string height = number(facts.HeightPoints());
-    auto content = QPDFObjectHandle::newStream(&pdf, "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q\n");
+    const std::string textLayer = text ? TextLayer::Content(*text, facts.WidthPoints(), facts.HeightPoints()) : "";
+    auto content = QPDFObjectHandle::newStream(&pdf, "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q\n" + textLayer);
     auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 " + width + " " + height +
                                         "] /Resources << /XObject << >> >> >>");
     page.getKey("/Resources").getKey("/XObject").replaceKey("/Im0", image);
+    if (!textLayer.empty())
+        page.getKey("/Resources").replaceKey("/Font", QPDFObjectHandle::newDictionary({{TextLayer::kFontResource, font.Get()}}));
     page.replaceKey("/Contents", content);
     pages.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
 }
@@ -157,6 +181,10 @@ PdfResult outputFailure(const std::string& path, int error) {
     return PdfResult::Failure(Status::OutputFailed, path, std::strerror(error));
 }
 
+PdfResult stopped(const std::string& path) {
+    return PdfResult::Failure(Status::Stopped, path, "text recognition was stopped");
+}
+
 } // namespace
 
 PdfDocument::PdfDocument(std::vector<std::string> pages, std::string title)
@@ -177,10 +205,20 @@ PdfResult PdfDocument::Write(const std::string& path, Output mode) const {
         pdf.emptyPDF();
         pdf.setSuppressWarnings(true);
         QPDFPageDocumentHelper pages(pdf);
+        std::vector<PageImage> images;
         for (const std::string& file : m_pages) {
-            for (const PageImage& image : PageProbe::Probe(file))
-                addPage(pdf, pages, imageStream(pdf, *streams, streams, image), image);
+            for (PageImage& image : PageProbe::Probe(file))
+                images.push_back(std::move(image));
         }
+        ReadText text;
+        if (m_recognition.Enabled())
+            text = TextReader::Read(images, m_recognition);
+        if (text.stopped)
+            return stopped(path);
+        text.pages.resize(images.size());
+        TextFont font(pdf);
+        for (std::size_t i = 0; i < images.size(); ++i)
+            addPage(pdf, pages, imageStream(pdf, *streams, streams, images[i]), images[i], text.pages[i], font);
         addPdfAMarks(pdf, PdfAMetadata(m_title, ORL_DOCUMENT_PRODUCER, std::time(nullptr)));
 
         DurableFile file;
@@ -195,9 +233,13 @@ PdfResult PdfDocument::Write(const std::string& path, Output mode) const {
         writer.write();
         if (output.Error() != 0)
             return outputFailure(path, output.Error());
+        if (m_recognition.stop.stop_requested())
+            return stopped(path);
         if (!file.PutInPlace(mode == Output::Create ? PutMode::Create : PutMode::Replace))
             return outputFailure(path, errno);
-        return {};
+        PdfResult written;
+        written.missingLanguagePackages = std::move(text.missingPackages);
+        return written;
     } catch (const PageError& error) {
         return PdfResult::Failure(Status::BadPage, error.File(), error.what());
     } catch (const std::exception& error) {

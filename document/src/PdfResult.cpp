@@ -9,7 +9,11 @@ std::string PdfResult::Message() const {
 }
 
 PdfResult PdfResult::Failure(Status status, std::string file, std::string reason) {
-    return PdfResult{status, std::move(file), std::move(reason)};
+    PdfResult result;
+    result.status = status;
+    result.file = std::move(file);
+    result.reason = std::move(reason);
+    return result;
 }
 
 } // namespace orl

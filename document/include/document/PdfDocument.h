@@ -1,10 +1,12 @@
 // A PDF/A-2b document made of page files, one page each, in order. JPEG pages and single-strip
 // CCITT G4 pages go in as their own bytes; any other image the imaging API reads goes in without
 // loss. The pages are read while the PDF is written, so memory does not grow with their number. A
-// bad page fails the whole document and leaves no PDF behind.
+// bad page fails the whole document and leaves no PDF behind. With text recognition, each page gets an
+// invisible text layer over its picture, so the document can be searched and its text copied.
 #pragma once
 
 #include <document/PdfResult.h>
+#include <document/TextRecognition.h>
 
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ public:
     void SetTitle(std::string title) { m_title = std::move(title); }
     const std::vector<std::string>& Pages() const { return m_pages; }
     const std::string& Title() const { return m_title; }
+    void SetTextRecognition(TextRecognition recognition) { m_recognition = std::move(recognition); }
+    const TextRecognition& Recognition() const { return m_recognition; }
 
     // Writes the document to `path` (durably: whole or absent). Safe to call from any thread.
     PdfResult Write(const std::string& path, Output mode = Output::Create) const;
@@ -36,6 +40,7 @@ public:
 private:
     std::vector<std::string> m_pages;
     std::string m_title;
+    TextRecognition m_recognition;
 };
 
 } // namespace orl

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace orl {
 
@@ -14,6 +15,8 @@ struct PdfResult {
         OutputExists,
         // The output could not be written (folder missing or read-only, disk full, ...).
         OutputFailed,
+        // Text recognition was asked to stop: nothing was written.
+        Stopped,
     };
 
     Status status = Status::Written;
@@ -21,6 +24,9 @@ struct PdfResult {
     std::string file;
     // Why, in one English sentence without the file's name; empty when written.
     std::string reason;
+    // Debian packages (e.g. "tesseract-ocr-chi-sim") whose language data was missing: the document
+    // was then written without text (status Written).
+    std::vector<std::string> missingLanguagePackages;
 
     bool Ok() const { return status == Status::Written; }
     // "<file>: <reason>", one line for a log or a message box; empty when written.

@@ -1,0 +1,28 @@
+// How a document's pages are read for text: which languages, how many pages at once, at what
+// priority, who hears of the progress and who may stop it. Empty languages: no text layer.
+#pragma once
+
+#include <functional>
+#include <stop_token>
+#include <string>
+
+namespace orl {
+
+struct TextRecognition {
+    // Tesseract language codes joined by '+', e.g. "chi_sim+eng"; empty: no text layer.
+    std::string languages;
+    // Pages recognised at once, one single-threaded engine each; 0: the number of cores.
+    int jobs = 0;
+    // Recognition threads at the lowest CPU priority (nice 19, per thread), so a scan and the
+    // window never wait for them.
+    bool background = false;
+    // Called from any thread after each page: pages done, pages in all.
+    std::function<void(int done, int total)> progress;
+    // When stop is requested, Write ends soon (between pages and, through the engine's cancel
+    // hook, within one), writes nothing and returns Status::Stopped.
+    std::stop_token stop;
+
+    bool Enabled() const { return !languages.empty(); }
+};
+
+} // namespace orl

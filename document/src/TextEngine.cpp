@@ -1,0 +1,148 @@
+#include "TextEngine.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include <dlfcn.h>
+
+namespace orl {
+
+namespace {
+
+using tesseract::PageIteratorLevel;
+
+// The codes of "chi_sim+eng", in order.
+std::vector<std::string> codesOf(const std::string& languages) {
+    std::vector<std::string> codes;
+    std::size_t start = 0;
+    while (start <= languages.size()) {
+        const std::size_t end = std::min(languages.find('+', start), languages.size());
+        if (end > start)
+            codes.push_back(languages.substr(start, end - start));
+        start = end + 1;
+    }
+    return codes;
+}
+
+// A code names a data file in the engine's folder: only letters, digits and '_' reach the engine,
+// so a setting can never make it open a file elsewhere.
+bool isPlainCode(const std::string& code) {
+    return !code.empty() &&
+           std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+std::string joined(const std::vector<std::string>& codes) {
+    std::string text;
+    for (const std::string& code : codes)
+        text += (text.empty() ? "" : "+") + code;
+    return text;
+}
+
+// The engine's messages (a missing data file, an odd page) go nowhere: the result says what counts.
+int initQuietly(tesseract::TessBaseAPI& api, const std::string& languages) {
+    std::vector<std::string> names{"debug_file"}, values{"/dev/null"};
+    return api.Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false);
+}
+
+bool loadsAlone(const std::string& code) {
+    tesseract::TessBaseAPI api;
+    return initQuietly(api, code) == 0;
+}
+
+bool cancelled(void* stop, int /*words*/) {
+    return static_cast<const std::stop_token*>(stop)->stop_requested();
+}
+
+PixelBox boxAt(const tesseract::ResultIterator& at, PageIteratorLevel level) {
+    PixelBox box;
+    at.BoundingBox(level, &box.left, &box.top, &box.right, &box.bottom);
+    return box;
+}
+
+double baselineSlope(const tesseract::ResultIterator& at) {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!at.Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2) || x2 == x1)
+        return 0;
+    return static_cast<double>(y2 - y1) / (x2 - x1);
+}
+
+RecognisedPage wordsOf(tesseract::TessBaseAPI& api, const GreyRaster& raster) {
+    RecognisedPage page{raster.width, raster.height, {}};
+    const std::unique_ptr<tesseract::ResultIterator> at(api.GetIterator());
+    if (!at)
+        return page;
+    do {
+        if (page.lines.empty() || at->IsAtBeginningOf(tesseract::RIL_TEXTLINE))
+            page.lines.push_back(RecognisedLine{boxAt(*at, tesseract::RIL_TEXTLINE), baselineSlope(*at), {}});
+        const std::unique_ptr<char[]> text(at->GetUTF8Text(tesseract::RIL_WORD));
+        if (text && *text.get())
+            page.lines.back().words.push_back(RecognisedWord{text.get(), boxAt(*at, tesseract::RIL_WORD)});
+    } while (at->Next(tesseract::RIL_WORD));
+    std::erase_if(page.lines, [](const RecognisedLine& line) { return line.words.empty(); });
+    return page;
+}
+
+} // namespace
+
+TextEngine::TextEngine(const std::string& languages) : m_api(std::make_unique<tesseract::TessBaseAPI>()) {
+    std::vector<std::string> plain;
+    for (const std::string& code : codesOf(languages))
+        (isPlainCode(code) ? plain : m_missing).push_back(code);
+    if (plain.empty()) {
+        if (m_missing.empty())
+            m_missing.push_back(languages);
+        return;
+    }
+    if (initQuietly(*m_api, joined(plain)) != 0) {
+        // The first language could not be loaded: which of the others could is learnt one by one.
+        for (const std::string& code : plain)
+            if (!loadsAlone(code))
+                m_missing.push_back(code);
+        return;
+    }
+    std::vector<std::string> loaded;
+    m_api->GetLoadedLanguagesAsVector(&loaded);
+    for (const std::string& code : plain)
+        if (std::find(loaded.begin(), loaded.end(), code) == loaded.end())
+            m_missing.push_back(code);
+    m_ready = m_missing.empty();
+}
+
+TextEngine::~TextEngine() = default;
+
+std::optional<RecognisedPage> TextEngine::Read(const GreyRaster& page, std::stop_token stop) {
+    m_api->SetImage(page.pixels.data(), page.width, page.height, 1, page.width);
+    m_api->SetSourceResolution(static_cast<int>(std::lround(page.dpi)));
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = cancelled;
+    monitor.cancel_this = &stop;
+    const bool read = m_api->Recognize(&monitor) == 0;
+    if (stop.stop_requested())
+        return std::nullopt;
+    RecognisedPage words = read ? wordsOf(*m_api, page) : RecognisedPage{page.width, page.height, {}};
+    m_api->Clear();
+    return words;
+}
+
+std::string TextEngine::PackageOf(const std::string& language) {
+    std::string package = "tesseract-ocr-";
+    for (const unsigned char c : language)
+        package += c == '_' ? '-' : static_cast<char>(std::tolower(c));
+    return package;
+}
+
+void TextEngine::KeepToOneThread() {
+    // Debian's engine runs its LSTM in OpenMP teams; a thread allowed no active parallel level runs
+    // each team alone. The call reaches the engine's own OpenMP runtime whichever compiler built us,
+    // and does nothing for an engine built without one.
+    using SetLevels = void (*)(int);
+    if (const auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
+        set(0);
+}
+
+} // namespace orl

@@ -1,0 +1,114 @@
+#include "TextReader.h"
+
+#include "GreyRaster.h"
+#include "TextEngine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace orl {
+
+namespace {
+
+// The engine gets a page's pixels at the page's own resolution.
+constexpr double kFullResolution = std::numeric_limits<double>::max();
+
+// The pixels of a page as the engine reads them; frames after a file's first are not read.
+std::optional<GreyRaster> pixelsOf(const PageImage& image) {
+    if (image.frame != 0)
+        return std::nullopt;
+    return GreyRaster::Load(image.file, kFullResolution);
+}
+
+int workersFor(const TextRecognition& recognition, std::size_t pages) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int jobs = recognition.jobs > 0 ? recognition.jobs : cores;
+    return static_cast<int>(std::min<std::size_t>(jobs, pages));
+}
+
+// What the workers share while they read one document.
+class Workers {
+public:
+    Workers(const std::vector<PageImage>& images, const TextRecognition& recognition)
+        : m_images(images), m_recognition(recognition), m_stopAsked(recognition.stop, Stopper{m_stop}) {
+        m_read.pages.resize(images.size());
+    }
+
+    ReadText Run() {
+        {
+            std::vector<std::jthread> threads;
+            for (int i = 0; i < workersFor(m_recognition, m_images.size()); ++i)
+                threads.emplace_back([this] { Work(); });
+        }
+        m_read.stopped = m_recognition.stop.stop_requested();
+        if (m_read.stopped || !m_read.missingPackages.empty())
+            m_read.pages.assign(m_images.size(), std::nullopt);
+        return std::move(m_read);
+    }
+
+private:
+    struct Stopper {
+        std::stop_source& source;
+        void operator()() const { source.request_stop(); }
+    };
+
+    void Work() {
+        if (m_recognition.background)
+            ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+        TextEngine::KeepToOneThread();
+        TextEngine engine(m_recognition.languages);
+        if (!engine.Ready()) {
+            GiveUp(engine.Missing());
+            return;
+        }
+        const std::stop_token stop = m_stop.get_token();
+        for (std::size_t page; !stop.stop_requested() && (page = m_next++) < m_images.size();) {
+            const std::optional<GreyRaster> pixels = pixelsOf(m_images[page]);
+            std::optional<RecognisedPage> words = pixels ? engine.Read(*pixels, stop) : std::nullopt;
+            if (stop.stop_requested())
+                return;
+            m_read.pages[page] = std::move(words);
+            Done();
+        }
+    }
+
+    void Done() {
+        const std::lock_guard lock(m_mutex);
+        ++m_done;
+        if (m_recognition.progress)
+            m_recognition.progress(m_done, static_cast<int>(m_images.size()));
+    }
+
+    // A language is missing: every worker stops and the document is written without text.
+    void GiveUp(const std::vector<std::string>& missing) {
+        const std::lock_guard lock(m_mutex);
+        if (m_read.missingPackages.empty())
+            for (const std::string& code : missing)
+                m_read.missingPackages.push_back(TextEngine::PackageOf(code));
+        m_stop.request_stop();
+    }
+
+    const std::vector<PageImage>& m_images;
+    const TextRecognition& m_recognition;
+    std::stop_source m_stop;
+    std::stop_callback<Stopper> m_stopAsked;
+    std::atomic<std::size_t> m_next{0};
+    std::mutex m_mutex;
+    int m_done = 0;
+    ReadText m_read;
+};
+
+} // namespace
+
+ReadText TextReader::Read(const std::vector<PageImage>& images, const TextRecognition& recognition) {
+    return Workers(images, recognition).Run();
+}
+
+} // namespace orl
