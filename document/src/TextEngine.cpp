@@ -45,8 +45,8 @@ std::string joined(const std::vector<std::string>& codes) {
 
 // The engine's messages (a missing data file, an odd page) go nowhere: the result says what counts.
 int initQuietly(tesseract::TessBaseAPI& api, const std::string& languages) {
-    std::vector<std::string> names{"debug_file"}, values{"/dev/null"};
-    return api.Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false);
+    api.SetVariable("debug_file", "/dev/null");
+    return api.Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY);
 }
 
 bool loadsAlone(const std::string& code) {
