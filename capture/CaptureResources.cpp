@@ -13,7 +13,7 @@ namespace {
 OrlMenuItem Command(const CString& text, UINT id) {
     return {MF_STRING, id, text, {}};
 }
-OrlMenuItem Popup(LPCWSTR text, std::vector<OrlMenuItem> items) {
+OrlMenuItem Popup(const CString& text, std::vector<OrlMenuItem> items) {
     return {MF_POPUP, 0, text, std::move(items)};
 }
 OrlMenuItem Separator() {
@@ -27,6 +27,12 @@ OrlMenuResource MainMenu() {
                Command(u"扫描(&S)", ID_SCAN), Command(u"生成PDF文档...", ID_MAKE_PDF),
                Command(CaptureText(QT_TRANSLATE_NOOP("Capture", "PDF After Each Scan")), ID_PDF_AFTER_SCAN),
                Command(CaptureText(QT_TRANSLATE_NOOP("Capture", "Leave Out Blank Pages")), ID_SKIP_BLANK),
+               Popup(CaptureText(QT_TRANSLATE_NOOP("Capture", "Separate Documents")),
+                     {Command(CaptureText(QT_TRANSLATE_NOOP("Capture", "Off")), ID_SEPARATE_OFF),
+                      Command(CaptureText(QT_TRANSLATE_NOOP("Capture", "At Patch Sheets")), ID_SEPARATE_PATCH),
+                      Command(CaptureText(QT_TRANSLATE_NOOP("Capture", "At Barcode Sheets")), ID_SEPARATE_BARCODE),
+                      Command(CaptureText(QT_TRANSLATE_NOOP("Capture", "At Patch and Barcode Sheets")),
+                              ID_SEPARATE_BOTH)}),
                Command(u"设置工作路径(&P)", ID_SET_WORK_FOLDER),
                Command(u"退出(&X)", ID_APP_EXIT)}),
         Popup(u"图像操作(&I)",

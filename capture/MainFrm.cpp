@@ -41,6 +41,7 @@ ON_MESSAGE(WM_SCAN_END, OnScanEnd)
 ON_WM_ACTIVATEAPP()
 ON_MESSAGE(WM_SCAN_PAGE, OnScanPage)
 ON_MESSAGE(WM_PDF_DONE, OnPdfDone)
+ON_MESSAGE(WM_PAGE_ROLE, OnPageRole)
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -164,6 +165,12 @@ LRESULT CMainFrame::OnScanEnd(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnPdfDone(WPARAM, LPARAM) {
     if (COrlCaptureToolDoc* doc = GetCaptureDoc())
         doc->OnPdfDone();
+    return 0;
+}
+
+LRESULT CMainFrame::OnPageRole(WPARAM, LPARAM) {
+    if (COrlCaptureToolDoc* doc = GetCaptureDoc())
+        doc->OnPageRoles();
     return 0;
 }
 

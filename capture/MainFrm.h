@@ -45,6 +45,7 @@ protected:
     afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     afx_msg LRESULT OnScanPage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPdfDone(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPageRole(WPARAM wParam, LPARAM lParam);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()

@@ -129,6 +129,7 @@ void COrlCaptureToolApp::ApplyTitle() {
 
 int COrlCaptureToolApp::ExitInstance() {
     m_scanWorker.Stop();
+    m_separationWorker.Stop();
     m_pdfWorker.Stop();
     Gdiplus::GdiplusShutdown(m_gdiplusToken);
     return CWinApp::ExitInstance();

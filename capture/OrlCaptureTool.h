@@ -3,6 +3,7 @@
 
 #include "PdfWorker.h"
 #include "ScanThread.h"
+#include "SeparationWorker.h"
 
 #include <classlib/CWinApp.h>
 
@@ -23,6 +24,8 @@ public:
     CScanWorker m_scanWorker;
     // Writes the PDFs; stopped (the one being written finished) before the program ends.
     CPdfWorker m_pdfWorker;
+    // Splits scans into documents and hands them to the PDF worker; stopped before it.
+    CSeparationWorker m_separationWorker{m_pdfWorker};
 
     afx_msg void OnAppAbout();
     DECLARE_MESSAGE_MAP()

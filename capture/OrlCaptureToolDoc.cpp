@@ -11,6 +11,7 @@
 #include "Resource.h"
 #include "ScanLibrary.h"
 #include "ScanThread.h"
+#include "SeparationWorker.h"
 #include "SmallView.h"
 #include "WorkFolderDialog.h"
 
@@ -20,9 +21,12 @@
 #include <classlib/CWinApp.h>
 #include <classlib/WinMenu.h>
 #include <document/BlankPageDetector.h>
+#include <document/NameTemplate.h>
+#include <document/SeparationRule.h>
 
 #include <QCoreApplication>
 
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -93,6 +97,12 @@ constexpr LPCWSTR kSkipBlankKey = u"SKIPBLANK";
 constexpr LPCWSTR kBlankMarginKey = u"BLANKMARGIN";
 // Percent of dark cells below which a page is blank.
 constexpr LPCWSTR kBlankThresholdKey = u"BLANKTHRESHOLD";
+// What splits a scan into documents: empty (nothing), "patch", "barcode" or "patch,barcode".
+constexpr LPCWSTR kSeparateKey = u"SEPARATE";
+// A regular expression that a barcode's whole text matches to start a document; any barcode when empty.
+constexpr LPCWSTR kBarcodeKey = u"BARCODE";
+// The template of a separated document's file name.
+constexpr LPCWSTR kNameKey = u"NAME";
 
 BOOL ConfigFlag(LPCWSTR key) {
     return CConfigFile(GetIniPath()).ReadString(kConfig, key) == u"1" ? TRUE : FALSE;
@@ -120,6 +130,36 @@ CString PdfName(const std::vector<CString>& pages) {
     return stem(pages.front()) + u"-" + stem(pages.back()) + u".pdf";
 }
 
+CString ConfigText(LPCWSTR key) {
+    return CConfigFile(GetIniPath()).ReadString(kConfig, key);
+}
+
+// The separation of the next scan: none when SEPARATE names no rule; any barcode counts when BARCODE
+// is empty or no valid expression.
+orl::SeparationRule ConfigSeparation() {
+    orl::SeparationRule rule = orl::SeparationRule::Parse(ConfigText(kSeparateKey).ToUtf8()).value_or(orl::SeparationRule());
+    if (const CString pattern = ConfigText(kBarcodeKey); !pattern.IsEmpty())
+        rule.SetBarcodePattern(pattern.ToUtf8());
+    return rule;
+}
+
+// NAME, or the default template when it is empty or no template.
+orl::NameTemplate ConfigNames() {
+    return orl::NameTemplate::Parse(ConfigText(kNameKey).ToUtf8()).value_or(orl::NameTemplate());
+}
+
+// The separation submenu's commands and the value of SEPARATE each stands for.
+struct SeparationCommand {
+    UINT id;
+    LPCWSTR words;
+};
+constexpr std::array<SeparationCommand, 4> kSeparationCommands = {{
+    {ID_SEPARATE_OFF, u""},
+    {ID_SEPARATE_PATCH, u"patch"},
+    {ID_SEPARATE_BARCODE, u"barcode"},
+    {ID_SEPARATE_BOTH, u"patch,barcode"},
+}};
+
 CString PdfFolder(const CString& workPath) {
     const CString folder = CConfigFile(GetIniPath()).ReadString(kConfig, kPdfFolderKey);
     return folder.IsEmpty() ? workPath : folder;
@@ -142,6 +182,7 @@ ON_COMMAND(ID_ACTUAL_SIZE, OnActualSize)
 ON_COMMAND(ID_MAKE_PDF, OnMakePdf)
 ON_COMMAND(ID_PDF_AFTER_SCAN, OnPdfAfterScan)
 ON_COMMAND(ID_SKIP_BLANK, OnSkipBlank)
+ON_COMMAND_RANGE(ID_SEPARATE_OFF, ID_SEPARATE_BOTH, OnSeparate)
 END_MESSAGE_MAP()
 
 COrlCaptureToolDoc::COrlCaptureToolDoc() {
@@ -173,7 +214,21 @@ void COrlCaptureToolDoc::AddPage(const CString& path) {
             frame->m_pSmallView->OnAddImage(path);
     }
     m_strCurImage = path;
+    if (m_scanPages.empty())
+        BeginSeparation();
     m_scanPages.push_back(path);
+    if (m_bSeparating)
+        theApp.m_separationWorker.AddPage(path);
+}
+
+// A scan's first page: the configuration decides whether this scan is split into documents.
+void COrlCaptureToolDoc::BeginSeparation() {
+    orl::SeparationRule rule = ConfigSeparation();
+    m_bSeparating = rule.ByPatch() || rule.ByBarcode() ? TRUE : FALSE;
+    if (!m_bSeparating)
+        return;
+    CMainFrame* frame = GetMainFrame();
+    theApp.m_separationWorker.BeginScan(std::move(rule), frame ? frame->m_hWnd : nullptr);
 }
 
 void COrlCaptureToolDoc::OnScanEnd() {
@@ -182,7 +237,12 @@ void COrlCaptureToolDoc::OnScanEnd() {
     ShowImageInfo(m_strCurImage);
     // The PDF is written after the scan's time was taken and its line shown, on the PDF worker.
     std::vector<CString> pages = std::exchange(m_scanPages, {});
-    if (!pages.empty() && ConfigFlag(kPdfKey)) {
+    if (std::exchange(m_bSeparating, FALSE)) {
+        std::optional<CDocumentFiling> filing;
+        if (ConfigFlag(kPdfKey))
+            filing = CDocumentFiling{PdfSettings(), PdfFolder(GetWorkPath()), ConfigNames()};
+        theApp.m_separationWorker.EndScan(std::move(filing));
+    } else if (!pages.empty() && ConfigFlag(kPdfKey)) {
         const CString target = PdfFolder(GetWorkPath()) + u"/" + PdfName(pages);
         QueuePdf(std::move(pages), target, FALSE);
     }
@@ -301,16 +361,21 @@ void COrlCaptureToolDoc::OnActualSize() {
         frame->m_pImageView->OnFitAct();
 }
 
-void COrlCaptureToolDoc::QueuePdf(std::vector<CString> pages, const CString& target, BOOL replace) {
+CPdfJob COrlCaptureToolDoc::PdfSettings() const {
     CPdfJob job;
-    job.pages = std::move(pages);
-    job.target = target;
-    job.replace = replace;
     job.skipBlank = ConfigFlag(kSkipBlankKey);
     job.blankMarginMm = ConfigNumber(kBlankMarginKey, orl::BlankPageDetector::kDefaultMarginMm);
     job.blankThresholdPercent = ConfigNumber(kBlankThresholdKey, orl::BlankPageDetector::kDefaultThresholdPercent);
     if (CMainFrame* frame = GetMainFrame())
         job.notify = frame->m_hWnd;
+    return job;
+}
+
+void COrlCaptureToolDoc::QueuePdf(std::vector<CString> pages, const CString& target, BOOL replace) {
+    CPdfJob job = PdfSettings();
+    job.pages = std::move(pages);
+    job.target = target;
+    job.replace = replace;
     theApp.m_pdfWorker.Queue(std::move(job));
 }
 
@@ -344,13 +409,38 @@ void COrlCaptureToolDoc::OnSkipBlank() {
     ShowPdfChecks();
 }
 
+void COrlCaptureToolDoc::OnSeparate(UINT id) {
+    for (const SeparationCommand& command : kSeparationCommands)
+        if (command.id == id)
+            CConfigFile(GetIniPath()).WriteString(kConfig, kSeparateKey, command.words);
+    ShowPdfChecks();
+}
+
 void COrlCaptureToolDoc::ShowPdfChecks() {
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
     const HMENU menu = ::GetMenu(frame->m_hWnd);
-    ::CheckMenuItem(menu, ID_PDF_AFTER_SCAN, ConfigFlag(kPdfKey) ? MF_CHECKED : MF_UNCHECKED);
-    ::CheckMenuItem(menu, ID_SKIP_BLANK, ConfigFlag(kSkipBlankKey) ? MF_CHECKED : MF_UNCHECKED);
+    const auto check = [menu](UINT id, bool on) { ::CheckMenuItem(menu, id, on ? MF_CHECKED : MF_UNCHECKED); };
+    check(ID_PDF_AFTER_SCAN, ConfigFlag(kPdfKey));
+    check(ID_SKIP_BLANK, ConfigFlag(kSkipBlankKey));
+    const orl::SeparationRule rule = ConfigSeparation();
+    for (const SeparationCommand& command : kSeparationCommands) {
+        const orl::SeparationRule words = *orl::SeparationRule::Parse(CString(command.words).ToUtf8());
+        check(command.id, words.ByPatch() == rule.ByPatch() && words.ByBarcode() == rule.ByBarcode());
+    }
+}
+
+void COrlCaptureToolDoc::OnPageRoles() {
+    CMainFrame* frame = GetMainFrame();
+    while (const std::optional<CPageRole> role = theApp.m_separationWorker.TakeRole()) {
+        if (!frame || !frame->m_pSmallView)
+            continue;
+        if (role->role == orl::DocumentSeparator::Role::SeparatorSheet)
+            frame->m_pSmallView->MarkSeparatorSheet(role->path);
+        else if (role->role == orl::DocumentSeparator::Role::FirstPage)
+            frame->m_pSmallView->MarkDocumentStart(role->path, role->document);
+    }
 }
 
 // Pane 2 names the PDF written (it holds the current page's path again after a click on a

@@ -2,6 +2,8 @@
 // current page; the target of every scanner and page-view command.
 #pragma once
 
+#include "PdfWorker.h"
+
 #include <classlib/CDocument.h>
 
 #include <mutex>
@@ -47,9 +49,13 @@ public:
     void OnMakePdf();
     void OnPdfAfterScan();
     void OnSkipBlank();
+    // One of the separation submenu's commands (ID_SEPARATE_OFF to ID_SEPARATE_BOTH).
+    void OnSeparate(UINT id);
     // Tells the operator what became of each PDF finished since the last call.
     void OnPdfDone();
-    // The check marks of the PDF commands as the configuration file has them.
+    // Marks on the strip the separator sheets and first pages of documents found since the last call.
+    void OnPageRoles();
+    // The check marks of the PDF and separation commands as the configuration file has them.
     void ShowPdfChecks();
     DECLARE_MESSAGE_MAP()
 
@@ -69,6 +75,11 @@ private:
     // The pages added since the last scan ended: the running scan's, for its PDF. Used on the
     // user-interface thread only.
     std::vector<CString> m_scanPages;
+    // The running scan is split into documents (the separation worker reads its pages).
+    BOOL m_bSeparating = FALSE;
 
+    // A PDF job with the blank-page settings and the window to tell, for pages still to be given.
+    CPdfJob PdfSettings() const;
     void QueuePdf(std::vector<CString> pages, const CString& target, BOOL replace);
+    void BeginSeparation();
 };

@@ -4,6 +4,7 @@
 
 #include <classlib/WinUser.h>
 #include <document/BlankPageDetector.h>
+#include <document/DocumentFiler.h>
 #include <document/PdfDocument.h>
 
 #include <filesystem>
@@ -75,9 +76,17 @@ CPdfOutcome CPdfWorker::Make(const CPdfJob& job) {
                                             : CaptureText(QT_TRANSLATE_NOOP("Capture", "every page is blank."));
         return outcome;
     }
-    document.SetTitle(std::filesystem::path(job.target.ToUtf8()).stem().string());
-    const orl::PdfResult result = document.Write(
-        job.target.ToUtf8(), job.replace ? orl::PdfDocument::Output::Replace : orl::PdfDocument::Output::Create);
+    orl::PdfResult result;
+    if (!job.stem.IsEmpty()) {
+        document.SetTitle(job.stem.ToUtf8());
+        const orl::FiledDocument filed = orl::DocumentFiler::Write(document, job.folder.ToUtf8(), job.stem.ToUtf8());
+        outcome.target = CString::FromUtf8(filed.path);
+        result = filed.result;
+    } else {
+        document.SetTitle(std::filesystem::path(job.target.ToUtf8()).stem().string());
+        result = document.Write(job.target.ToUtf8(),
+                                job.replace ? orl::PdfDocument::Output::Replace : orl::PdfDocument::Output::Create);
+    }
     outcome.written = result.Ok() ? TRUE : FALSE;
     outcome.pageCount = static_cast<int>(document.Pages().size());
     if (!result.Ok())

@@ -18,6 +18,10 @@ inline constexpr UINT WM_PDF_DONE = 3026;
 struct CPdfJob {
     std::vector<CString> pages;
     CString target;
+    // When set, the document is filed in `folder` as "<stem>.pdf", else "<stem>-2.pdf", ... under the
+    // first name free; `target` and `replace` are not used.
+    CString folder;
+    CString stem;
     // The operator chose to replace an existing file; otherwise an existing file is never touched.
     BOOL replace = FALSE;
     BOOL skipBlank = FALSE;

@@ -27,6 +27,10 @@ inline constexpr unsigned ID_SCAN_SETTINGS = 32786;
 inline constexpr unsigned ID_MAKE_PDF = 32790;
 inline constexpr unsigned ID_PDF_AFTER_SCAN = 32791;
 inline constexpr unsigned ID_SKIP_BLANK = 32792;
+inline constexpr unsigned ID_SEPARATE_OFF = 32793;
+inline constexpr unsigned ID_SEPARATE_PATCH = 32794;
+inline constexpr unsigned ID_SEPARATE_BARCODE = 32795;
+inline constexpr unsigned ID_SEPARATE_BOTH = 32796;
 
 inline constexpr unsigned ID_INDICATOR_INFO = 61446;
 inline constexpr unsigned ID_INDICATOR_PATH = 61447;

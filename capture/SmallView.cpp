@@ -4,9 +4,19 @@
 #include "MainFrm.h"
 #include "OrlCaptureToolDoc.h"
 
+#include <ThumbnailLayout.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
 namespace {
 
 constexpr int kLastSelectable = 10000;
+// Apart from the selection's red frame and from paper, print and photographs alike.
+constexpr COLORREF kDocumentStartColour = RGB(0, 150, 70);
+constexpr COLORREF kSeparatorSheetColour = RGB(240, 130, 0);
+constexpr int kMarkHeight = 20;
 
 } // namespace
 
@@ -31,6 +41,24 @@ std::vector<CString> CSmallView::GetPagePaths() const {
     return paths;
 }
 
+void CSmallView::MarkDocumentStart(const CString& path, int number) {
+    SetMark(path, {CString(QCoreApplication::translate("Capture", "Document %1").arg(number)), kDocumentStartColour});
+}
+
+void CSmallView::MarkSeparatorSheet(const CString& path) {
+    SetMark(path, {CString(QCoreApplication::translate("Capture", "Separator sheet")), kSeparatorSheetColour});
+}
+
+void CSmallView::SetMark(const CString& path, Mark mark) {
+    m_marks.insert_or_assign(path, std::move(mark));
+    Invalidate(TRUE);
+}
+
+void CSmallView::ClearImage() {
+    m_marks.clear();
+    CThumbnailView::ClearImage();
+}
+
 void CSmallView::OnInitialUpdate() {
     CView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, CSize(100, 100));
@@ -38,6 +66,31 @@ void CSmallView::OnInitialUpdate() {
 
 void CSmallView::OnDraw(CDC* pDC) {
     CThumbnailView::OnDraw(pDC);
+    DrawMarks(pDC);
+}
+
+void CSmallView::DrawMarks(CDC* pDC) {
+    if (m_marks.empty() || m_thumbnails.GetSize() == 0)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const CPoint scroll = GetScrollPosition();
+    const int last = std::min(static_cast<int>(m_thumbnails.GetSize()) - 1,
+                              ThumbnailLayout::RowAt(scroll.y + client.Height() - 1));
+    CFont* pOldFont = pDC->SelectObject(m_pCaptionFont);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(255, 255, 255));
+    for (int i = ThumbnailLayout::RowAt(scroll.y); i <= last; ++i) {
+        const CRasterPage* page = m_thumbnails[i];
+        const auto mark = m_marks.find(CString(page->m_path));
+        if (mark == m_marks.end() || page->m_width <= 0 || page->m_height <= 0)
+            continue;
+        const ThumbnailLayout placed = ThumbnailLayout::Place(i, page->m_width, page->m_height);
+        pDC->FillSolidRect(placed.x, placed.y, placed.width, std::min(kMarkHeight, placed.height),
+                           mark->second.colour);
+        pDC->TextOut(placed.x + 3, placed.y + 2, mark->second.label);
+    }
+    pDC->SelectObject(pOldFont);
 }
 
 // Opens the clicked page fitted in the page view and describes it in the status bar; a click on

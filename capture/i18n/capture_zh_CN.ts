@@ -35,5 +35,33 @@
         <source>every page is blank.</source>
         <translation>所有图像都是空白页。</translation>
     </message>
+    <message>
+        <source>Separate Documents</source>
+        <translation>拆分文档</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>不拆分</translation>
+    </message>
+    <message>
+        <source>At Patch Sheets</source>
+        <translation>按Patch分隔页</translation>
+    </message>
+    <message>
+        <source>At Barcode Sheets</source>
+        <translation>按条码封面页</translation>
+    </message>
+    <message>
+        <source>At Patch and Barcode Sheets</source>
+        <translation>按Patch分隔页和条码封面页</translation>
+    </message>
+    <message>
+        <source>Document %1</source>
+        <translation>文档 %1</translation>
+    </message>
+    <message>
+        <source>Separator sheet</source>
+        <translation>分隔页</translation>
+    </message>
 </context>
 </TS>
