@@ -137,7 +137,8 @@ CString ConfigText(LPCWSTR key) {
 // The separation of the next scan: none when SEPARATE names no rule; any barcode counts when BARCODE
 // is empty or no valid expression.
 orl::SeparationRule ConfigSeparation() {
-    orl::SeparationRule rule = orl::SeparationRule::Parse(ConfigText(kSeparateKey).ToUtf8()).value_or(orl::SeparationRule());
+    orl::SeparationRule rule =
+        orl::SeparationRule::Parse(ConfigText(kSeparateKey).ToUtf8()).value_or(orl::SeparationRule());
     if (const CString pattern = ConfigText(kBarcodeKey); !pattern.IsEmpty())
         rule.SetBarcodePattern(pattern.ToUtf8());
     return rule;

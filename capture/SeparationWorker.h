@@ -21,7 +21,7 @@
 #include <variant>
 
 // Posted to the scan's window when a page's role is ready; both parameters 0.
-inline constexpr UINT WM_PAGE_ROLE = 3027;
+inline constexpr UINT WM_PAGE_ROLE = 3028;
 
 struct CPageRole {
     CString path;
