@@ -25,7 +25,7 @@ public:
     // Writes the PDFs; stopped (the one being written finished) before the program ends.
     CPdfWorker m_pdfWorker;
     // Splits scans into documents and hands them to the PDF worker; stopped before it.
-    CSeparationWorker m_separationWorker{m_pdfWorker};
+    CSeparationWorker m_separationWorker{[this](CPdfJob job) { m_pdfWorker.Queue(std::move(job)); }};
 
     afx_msg void OnAppAbout();
     DECLARE_MESSAGE_MAP()

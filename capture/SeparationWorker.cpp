@@ -119,6 +119,6 @@ void CSeparationWorker::FileDocuments(const CDocumentFiling& filing) {
         job.folder = filing.folder;
         job.stem = CString::FromUtf8(filing.names.NameFor(fields));
         ++fields.number;
-        m_pdfWorker.Queue(std::move(job));
+        m_file(std::move(job));
     }
 }

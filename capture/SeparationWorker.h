@@ -1,8 +1,8 @@
 // Splits each scan into documents at its separator sheets on a thread of its own: every stored page
 // is read for its marks (patch code, barcodes) there, in page order, since reading them costs several
 // times what storing the page does. What each page turned out to be is kept for the user-interface
-// thread and announced to a window by a posted message; at the scan's end each document goes to the
-// PDF worker as a job of its own, named by the scan's name template.
+// thread and announced to a window by a posted message; at the scan's end each document is handed on
+// (to the PDF worker) as a job of its own, named by the scan's name template.
 #pragma once
 
 #include "PdfWorker.h"
@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -40,7 +41,10 @@ struct CDocumentFiling {
 
 class CSeparationWorker {
 public:
-    explicit CSeparationWorker(CPdfWorker& pdfWorker) : m_pdfWorker(pdfWorker) {}
+    using DocumentSink = std::function<void(CPdfJob)>;
+
+    // Each document of an ended scan goes to `file`, on the worker's thread.
+    explicit CSeparationWorker(DocumentSink file) : m_file(std::move(file)) {}
     CSeparationWorker(const CSeparationWorker&) = delete;
     CSeparationWorker& operator=(const CSeparationWorker&) = delete;
     ~CSeparationWorker();
@@ -86,7 +90,7 @@ private:
     void Do(End& end);
     void FileDocuments(const CDocumentFiling& filing);
 
-    CPdfWorker& m_pdfWorker;
+    DocumentSink m_file;
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::deque<Step> m_steps;
