@@ -18,10 +18,14 @@ struct PixelBox {
     int Height() const { return bottom - top; }
 };
 
+// A word as the engine read it, or a piece of one: each Chinese character of a word is a piece of
+// its own, placed on its own box.
 struct RecognisedWord {
     // UTF-8, without spaces.
     std::string text;
     PixelBox box;
+    // The next piece belongs to the same word: no space between them.
+    bool continued = false;
 };
 
 struct RecognisedLine {

@@ -1,5 +1,9 @@
 #include "TextEngine.h"
 
+#include "CjkScript.h"
+
+#include <base/Utf8Text.h>
+
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -71,6 +75,44 @@ double baselineSlope(const tesseract::ResultIterator& at) {
     return static_cast<double>(y2 - y1) / (x2 - x1);
 }
 
+bool isCjkSymbol(const std::string& text) {
+    const std::optional<std::u16string> utf16 = Utf8Text::ToUtf16(text);
+    if (!utf16 || utf16->empty())
+        return false;
+    const char16_t first = utf16->front();
+    if (first >= 0xD800 && first <= 0xDBFF && utf16->size() > 1)
+        return CjkScript::Has(0x10000 + ((first - 0xD800) << 10) + ((*utf16)[1] - 0xDC00));
+    return CjkScript::Has(first);
+}
+
+PixelBox united(const PixelBox& a, const PixelBox& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// The word at `at` in pieces: each Chinese character on its own box, the runs of other characters
+// between them each on the box around theirs. The iterator is left on the word's last symbol.
+std::vector<RecognisedWord> piecesOfWord(tesseract::ResultIterator& at) {
+    std::vector<RecognisedWord> pieces;
+    bool lastWasCjk = true;
+    do {
+        const std::unique_ptr<char[]> symbol(at.GetUTF8Text(tesseract::RIL_SYMBOL));
+        if (!symbol || !*symbol.get())
+            continue;
+        const bool cjk = isCjkSymbol(symbol.get());
+        const PixelBox box = boxAt(at, tesseract::RIL_SYMBOL);
+        if (cjk || lastWasCjk) {
+            pieces.push_back(RecognisedWord{symbol.get(), box, true});
+        } else {
+            pieces.back().text += symbol.get();
+            pieces.back().box = united(pieces.back().box, box);
+        }
+        lastWasCjk = cjk;
+    } while (!at.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) && at.Next(tesseract::RIL_SYMBOL));
+    if (!pieces.empty())
+        pieces.back().continued = false;
+    return pieces;
+}
+
 RecognisedPage wordsOf(tesseract::TessBaseAPI& api, const GreyRaster& raster) {
     RecognisedPage page{raster.width, raster.height, {}};
     const std::unique_ptr<tesseract::ResultIterator> at(api.GetIterator());
@@ -79,9 +121,8 @@ RecognisedPage wordsOf(tesseract::TessBaseAPI& api, const GreyRaster& raster) {
     do {
         if (page.lines.empty() || at->IsAtBeginningOf(tesseract::RIL_TEXTLINE))
             page.lines.push_back(RecognisedLine{boxAt(*at, tesseract::RIL_TEXTLINE), baselineSlope(*at), {}});
-        const std::unique_ptr<char[]> text(at->GetUTF8Text(tesseract::RIL_WORD));
-        if (text && *text.get())
-            page.lines.back().words.push_back(RecognisedWord{text.get(), boxAt(*at, tesseract::RIL_WORD)});
+        for (RecognisedWord& piece : piecesOfWord(*at))
+            page.lines.back().words.push_back(std::move(piece));
     } while (at->Next(tesseract::RIL_WORD));
     std::erase_if(page.lines, [](const RecognisedLine& line) { return line.words.empty(); });
     return page;

@@ -1,5 +1,6 @@
 #include "TextLayer.h"
 
+#include "CjkScript.h"
 #include "GlyphlessFont.h"
 
 #include <base/Utf8Text.h>
@@ -20,21 +21,6 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 std::string number(double value) {
     return QUtil::double_to_string(value, 3, true);
-}
-
-// Scripts written without spaces between words: the engine's Chinese model puts a space between
-// every two characters, which would spoil search and copy.
-bool isCjk(char16_t c) {
-    return (c >= 0x2E80 && c <= 0x2FDF) ||  // radicals
-           (c >= 0x3000 && c <= 0x303F) ||  // CJK punctuation
-           (c >= 0x3040 && c <= 0x30FF) ||  // kana
-           (c >= 0x3100 && c <= 0x312F) ||  // bopomofo
-           (c >= 0x31C0 && c <= 0x31FF) ||  // strokes, kana extensions
-           (c >= 0x3400 && c <= 0x4DBF) ||  // extension A
-           (c >= 0x4E00 && c <= 0x9FFF) ||  // unified ideographs
-           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
-           (c >= 0xFE30 && c <= 0xFE4F) ||  // compatibility forms
-           (c >= 0xFF00 && c <= 0xFFEF);    // full-width forms
 }
 
 // The character codes of a word: its UTF-16, one code a character. The font maps codes of one unit
@@ -116,6 +102,37 @@ QPDFObjectHandle cidFont(QPDF& pdf) {
     return pdf.makeIndirectObject(font);
 }
 
+// Text drawn in one go, stretched across its box: a word of Latin (or other spaced) script, or a run of
+// Chinese characters. The engine's boxes of single Chinese characters are rough, but the characters
+// are all as wide as their em: spread evenly over the run's box, each lands on its own picture.
+struct Run {
+    std::u16string codes;
+    int left = 0;
+    int right = 0;
+    bool spaceAfter = false;
+};
+
+std::vector<Run> RunsOf(const std::vector<RecognisedWord>& words) {
+    std::vector<Run> runs;
+    bool previousContinued = false;
+    for (const RecognisedWord& word : words) {
+        const std::u16string codes = codesOf(word.text);
+        if (codes.empty())
+            continue;
+        // Chinese characters join whether or not the engine made them one word.
+        if (!runs.empty() && CjkScript::Has(runs.back().codes.back()) && CjkScript::Has(codes.front())) {
+            runs.back().codes += codes;
+            runs.back().right = std::max(runs.back().right, word.box.right);
+        } else {
+            if (!runs.empty())
+                runs.back().spaceAfter = !previousContinued;
+            runs.push_back(Run{codes, word.box.left, word.box.right, false});
+        }
+        previousContinued = word.continued;
+    }
+    return runs;
+}
+
 // Places one line's words in page space.
 class LineWriter {
 public:
@@ -129,22 +146,17 @@ public:
 
     std::string Operators() const {
         std::string out = std::string(TextLayer::kFontResource) + " " + number(m_fontSize) + " Tf\n";
-        const auto& words = m_line.words;
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            const std::u16string codes = codesOf(words[i].text);
-            if (codes.empty())
-                continue;
-            const RecognisedWord* next = i + 1 < words.size() ? &words[i + 1] : nullptr;
-            const std::u16string nextCodes = next ? codesOf(next->text) : std::u16string();
-            const bool joined = !nextCodes.empty() && isCjk(codes.back()) && isCjk(nextCodes.front());
-            const PixelBox& box = words[i].box;
-            // A word joined to the next reaches it, so no gap reads as a space between them.
-            const int right = joined ? std::max(next->box.left, box.left + 1) : box.right;
-            out += "1 0 0 1 " + number(box.left * m_scaleX) + " " + number(BaselineAt((box.left + right) / 2.0)) +
+        const std::vector<Run> runs = RunsOf(m_line.words);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const Run& run = runs[i];
+            const Run* next = i + 1 < runs.size() ? &runs[i + 1] : nullptr;
+            // A run joined to the next reaches it, so no gap reads as a space between them.
+            const int right = next && !run.spaceAfter ? std::max(next->left, run.left + 1) : run.right;
+            out += "1 0 0 1 " + number(run.left * m_scaleX) + " " + number(BaselineAt((run.left + right) / 2.0)) +
                    " Tm\n";
-            out += Stretched(codes, right - box.left);
-            if (next && !nextCodes.empty() && !joined)
-                out += Stretched(u" ", std::max(next->box.left - box.right, 1));
+            out += Stretched(run.codes, right - run.left);
+            if (next && run.spaceAfter)
+                out += Stretched(u" ", std::max(next->left - run.right, 1));
         }
         return out;
     }
