@@ -112,7 +112,7 @@ struct Run {
     bool spaceAfter = false;
 };
 
-std::vector<Run> RunsOf(const std::vector<RecognisedWord>& words) {
+std::vector<Run> runsOf(const std::vector<RecognisedWord>& words) {
     std::vector<Run> runs;
     bool previousContinued = false;
     for (const RecognisedWord& word : words) {
@@ -146,7 +146,7 @@ public:
 
     std::string Operators() const {
         std::string out = std::string(TextLayer::kFontResource) + " " + number(m_fontSize) + " Tf\n";
-        const std::vector<Run> runs = RunsOf(m_line.words);
+        const std::vector<Run> runs = runsOf(m_line.words);
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const Run& run = runs[i];
             const Run* next = i + 1 < runs.size() ? &runs[i + 1] : nullptr;
@@ -154,7 +154,7 @@ public:
             const int right = next && !run.spaceAfter ? std::max(next->left, run.left + 1) : run.right;
             out += "1 0 0 1 " + number(run.left * m_scaleX) + " " + number(BaselineAt((run.left + right) / 2.0)) +
                    " Tm\n";
-            out += Stretched(run.codes, right - run.left);
+            out += Stretched(run.codes, std::max(right - run.left, 1));
             if (next && run.spaceAfter)
                 out += Stretched(u" ", std::max(next->left - run.right, 1));
         }

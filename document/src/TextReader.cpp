@@ -2,10 +2,10 @@
 
 #include "GreyRaster.h"
 #include "TextEngine.h"
+#include "TiffFrameImage.h"
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -17,14 +17,16 @@ namespace orl {
 
 namespace {
 
-// The engine gets a page's pixels at the page's own resolution.
-constexpr double kFullResolution = std::numeric_limits<double>::max();
+// The engine gets a page's pixels at the page's own resolution, up to this one: finer pages read
+// no better and would cost a worker hundreds of megabytes.
+constexpr double kMaxReadingDpi = 600;
 
-// The pixels of a page as the engine reads them; frames after a file's first are not read.
+// The pixels of a page as the engine reads them: a file's first frame through the imaging API, the
+// further frames of a multi-page TIFF through libtiff, as the document gets them.
 std::optional<GreyRaster> pixelsOf(const PageImage& image) {
     if (image.frame != 0)
-        return std::nullopt;
-    return GreyRaster::Load(image.file, kFullResolution);
+        return TiffFrameImage::Grey(image);
+    return GreyRaster::Load(image.file, kMaxReadingDpi);
 }
 
 int workersFor(const TextRecognition& recognition, std::size_t pages) {
@@ -70,12 +72,22 @@ private:
         }
         const std::stop_token stop = m_stop.get_token();
         for (std::size_t page; !stop.stop_requested() && (page = m_next++) < m_images.size();) {
-            const std::optional<GreyRaster> pixels = pixelsOf(m_images[page]);
-            std::optional<RecognisedPage> words = pixels ? engine.Read(*pixels, stop) : std::nullopt;
+            std::optional<RecognisedPage> words = Read(engine, m_images[page], stop);
             if (stop.stop_requested())
                 return;
             m_read.pages[page] = std::move(words);
             Done();
+        }
+    }
+
+    // A page that cannot be read (or not in the memory left) gets no text; the document is still
+    // written, as it would be without recognition.
+    static std::optional<RecognisedPage> Read(TextEngine& engine, const PageImage& image, std::stop_token stop) {
+        try {
+            const std::optional<GreyRaster> pixels = pixelsOf(image);
+            return pixels ? engine.Read(*pixels, stop) : std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;
         }
     }
 

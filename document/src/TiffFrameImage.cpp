@@ -7,6 +7,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace orl {
@@ -28,6 +29,18 @@ bool isGrey(TIFF* tiff) {
     return samples == 1 && (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK);
 }
 
+// The frame's pixels, top row first, as libtiff's RGBA reader gives them.
+std::vector<std::uint32_t> decoded(const PageImage& image) {
+    const TiffReader reader(image.file);
+    selectFrame(reader, image);
+    if (std::uint64_t{image.width} * image.height > kMaxPixels)
+        throw PageError(image.file, "frame " + std::to_string(image.frame + 1) + " is too large");
+    std::vector<std::uint32_t> pixels(std::size_t{image.width} * image.height);
+    if (!TIFFReadRGBAImageOriented(reader.Handle(), image.width, image.height, pixels.data(), ORIENTATION_TOPLEFT, 0))
+        throw PageError(image.file, reader.Error("frame " + std::to_string(image.frame + 1) + " cannot be decoded"));
+    return pixels;
+}
+
 } // namespace
 
 void TiffFrameImage::Describe(PageImage& image) {
@@ -39,14 +52,7 @@ void TiffFrameImage::Describe(PageImage& image) {
 }
 
 void TiffFrameImage::WriteRows(const PageImage& image, Pipeline& out) {
-    const TiffReader reader(image.file);
-    selectFrame(reader, image);
-    TIFF* tiff = reader.Handle();
-    if (std::uint64_t{image.width} * image.height > kMaxPixels)
-        throw PageError(image.file, "frame " + std::to_string(image.frame + 1) + " is too large");
-    std::vector<std::uint32_t> pixels(std::size_t{image.width} * image.height);
-    if (!TIFFReadRGBAImageOriented(tiff, image.width, image.height, pixels.data(), ORIENTATION_TOPLEFT, 0))
-        throw PageError(image.file, reader.Error("frame " + std::to_string(image.frame + 1) + " cannot be decoded"));
+    const std::vector<std::uint32_t> pixels = decoded(image);
     const bool grey = image.colour == PageImage::Colour::Grey;
     std::vector<unsigned char> row(std::size_t{image.width} * (grey ? 1 : 3));
     for (unsigned y = 0; y < image.height; ++y) {
@@ -62,6 +68,17 @@ void TiffFrameImage::WriteRows(const PageImage& image, Pipeline& out) {
         }
         out.write(row.data(), row.size());
     }
+}
+
+GreyRaster TiffFrameImage::Grey(const PageImage& image) {
+    const std::vector<std::uint32_t> pixels = decoded(image);
+    GreyRaster raster{static_cast<int>(image.width), static_cast<int>(image.height),
+                      image.dpiX > 0 ? image.dpiX : GreyRaster::kAssumedDpi, {}};
+    raster.pixels.resize(pixels.size());
+    std::transform(pixels.begin(), pixels.end(), raster.pixels.begin(), [](std::uint32_t pixel) {
+        return static_cast<std::uint8_t>((299 * TIFFGetR(pixel) + 587 * TIFFGetG(pixel) + 114 * TIFFGetB(pixel)) / 1000);
+    });
+    return raster;
 }
 
 } // namespace orl

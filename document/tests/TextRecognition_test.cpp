@@ -20,6 +20,9 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 using orl::PdfDocument;
@@ -167,8 +170,9 @@ TEST(TextRecognition, ChineseAndEnglishLinesAreFoundOverTheirWordsOnEveryKindOfP
         const KnownPage& known = pages[i];
         SCOPED_TRACE(known.name);
         EXPECT_EQ(textLines(pdf, i + 1), known.lines);
-        if (known.file == PageFile::GreyJpeg)
+        if (known.file == PageFile::GreyJpeg) {
             EXPECT_EQ(extractedJpeg(pdf, i + 1, folder), ReadBytes(folder / known.name));
+        }
 
         const std::unique_ptr<Poppler::Page> page = viewer->page(i);
         const TextPage drawn(known.lines, known.layout);
@@ -214,7 +218,9 @@ TEST(TextRecognition, AMissingLanguageLeavesTheDocumentWithoutTextNamingItsPacka
     for (const auto& c : cases) {
         SCOPED_TRACE(c.languages);
         PdfDocument document({page.string()});
-        document.SetTextRecognition(TextRecognition{.languages = c.languages});
+        TextRecognition recognition;
+        recognition.languages = c.languages;
+        document.SetTextRecognition(recognition);
         const auto pdf = folder / "plain.pdf";
         const PdfResult result = document.Write(pdf.string(), PdfDocument::Output::Replace);
         ASSERT_TRUE(result.Ok()) << result.Message();
@@ -236,11 +242,21 @@ TEST(TextRecognition, AStopRequestEndsTheWriteWithoutAFile) {
     for (const When when : {When::Before, When::AfterFirstPage, When::WhileReading}) {
         SCOPED_TRACE(static_cast<int>(when));
         std::stop_source stop;
-        TextRecognition recognition{.languages = "chi_sim+eng", .jobs = 1, .stop = stop.get_token()};
+        TextRecognition recognition;
+        recognition.languages = "chi_sim+eng";
+        recognition.jobs = 1;
+        recognition.stop = stop.get_token();
         if (when == When::Before)
             stop.request_stop();
-        if (when == When::AfterFirstPage)
-            recognition.progress = [&stop](int, int) { stop.request_stop(); };
+        // Read in the background: at the lowest priority.
+        int nice = 0;
+        if (when == When::AfterFirstPage) {
+            recognition.background = true;
+            recognition.progress = [&](int, int) {
+                nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+                stop.request_stop();
+            };
+        }
         PdfDocument document(files);
         document.SetTextRecognition(recognition);
         std::jthread stopper;
@@ -251,6 +267,7 @@ TEST(TextRecognition, AStopRequestEndsTheWriteWithoutAFile) {
             });
         const PdfResult result = document.Write((folder / "stopped.pdf").string());
         EXPECT_EQ(result.status, PdfResult::Status::Stopped);
+        EXPECT_EQ(nice, when == When::AfterFirstPage ? 19 : 0);
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"00001.jpg", "00002.jpg"}));
     }
 }

@@ -77,4 +77,54 @@ TEST(orlpdf, ForceReplacesAnExistingOutput) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.pdf", "page.jpg"}));
 }
 
+TEST(orlpdf, OcrMakesTheDocumentSearchableOrSaysWhichLanguageToInstall) {
+    ScratchFolder folder;
+    const auto page = folder / "00001.jpg";
+    Convert("-size 900x140 xc:white -font DejaVu-Sans -pointsize 12 -density 300 -units PixelsPerInch "
+            "-fill black -annotate +30+90 'Searchable pages for the archive' -colorspace Gray -quality 90",
+            page);
+    // A multi-page TIFF: its second frame is decoded by libtiff, not the imaging API.
+    const auto frames = folder / "frames.tif";
+    Convert(Quoted(page.string()) + " \\( -size 900x140 xc:white -font DejaVu-Sans -pointsize 12 -density 300 "
+            "-units PixelsPerInch -fill black -annotate +30+90 'The second frame reads too' \\) -monochrome "
+            "-compress Group4",
+            frames);
+    ScratchFolder onlyEnglish;
+    std::filesystem::create_symlink("/usr/share/tesseract-ocr/5/tessdata/eng.traineddata", onlyEnglish / "eng.traineddata");
+    const auto pdf = folder / "out.pdf";
+    const std::string output = " --force -o " + Quoted(pdf.string()) + " " + Quoted(page.string());
+    const struct {
+        const char* name;
+        std::string command;
+        int status;
+        std::string message;
+        std::string text;
+    } runs[] = {
+        {"languages and jobs", "--ocr eng --jobs 1" + output, 0, "", "Searchable pages for the archive"},
+        {"languages after =", "--ocr=eng" + output, 0, "", "Searchable pages for the archive"},
+        {"every frame", "--ocr eng --force -o " + Quoted(pdf.string()) + " " + Quoted(frames.string()), 0, "",
+         "Searchable pages for the archive\n\n\fThe second frame reads too"},
+        {"default languages, Chinese missing",
+         "TESSDATA_PREFIX=" + Quoted(onlyEnglish.Path().string()) + " " ORLPDF_PROGRAM " --ocr" + output, 0,
+         "orlpdf: language data missing, written without text: install the package tesseract-ocr-chi-sim\n", ""},
+        {"jobs without ocr", "--jobs 2" + output, 2, "", ""},
+        {"no jobs", "--ocr --jobs 0" + output, 2, "", ""},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        std::filesystem::remove(pdf);
+        const bool fullCommand = run.command.rfind("TESSDATA_PREFIX", 0) == 0;
+        const auto result = fullCommand ? Shell(run.command, true) : orlpdf(run.command);
+        EXPECT_EQ(result.status, run.status) << result.output;
+        if (run.status == 2) {
+            EXPECT_FALSE(std::filesystem::exists(pdf));
+            continue;
+        }
+        EXPECT_EQ(result.output, run.message);
+        std::string text = Shell("pdftotext " + Quoted(pdf.string()) + " -").output;
+        text.erase(text.find_last_not_of("\n\f") + 1);
+        EXPECT_EQ(text, run.text);
+    }
+}
+
 } // namespace
