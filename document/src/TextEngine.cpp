@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <mutex>
 
 #include <dlfcn.h>
 
@@ -131,6 +132,9 @@ RecognisedPage wordsOf(tesseract::TessBaseAPI& api, const GreyRaster& raster) {
 } // namespace
 
 TextEngine::TextEngine(const std::string& languages) : m_api(std::make_unique<tesseract::TessBaseAPI>()) {
+    // Loading sets the engine's parameters, which are shared by all its instances in the process.
+    static std::mutex loading;
+    const std::lock_guard lock(loading);
     std::vector<std::string> plain;
     for (const std::string& code : codesOf(languages))
         (isPlainCode(code) ? plain : m_missing).push_back(code);

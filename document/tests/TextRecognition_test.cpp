@@ -11,8 +11,6 @@
 #include <QGuiApplication>
 #include <poppler/qt6/poppler-qt6.h>
 
-#include <qpdf/QPDF.hh>
-
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -155,13 +153,11 @@ TEST(TextRecognition, ChineseAndEnglishLinesAreFoundOverTheirWordsOnEveryKindOfP
     EXPECT_EQ(check.status, 0) << check.output;
     const std::string fonts = Shell("pdffonts " + Quoted(pdf.string())).output;
     EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(CID TrueType\s+Identity-H\s+yes\s+no\s+yes)"))) << fonts;
-    QPDF reader;
-    reader.processFile(pdf.c_str());
-    const auto xmp = reader.getRoot().getKey("/Metadata").getStreamData(qpdf_dl_all);
-    const std::string metadata(reinterpret_cast<const char*>(xmp->getBuffer()), xmp->getSize());
-    EXPECT_NE(metadata.find("<pdfaid:part>2</pdfaid:part>"), std::string::npos);
+    const std::string metadata = Shell("pdfinfo -meta " + Quoted(pdf.string())).output;
+    EXPECT_NE(metadata.find("<pdfaid:part>2</pdfaid:part>"), std::string::npos) << metadata;
     EXPECT_NE(metadata.find("<pdfaid:conformance>B</pdfaid:conformance>"), std::string::npos);
-    EXPECT_EQ(reader.getRoot().getKey("/OutputIntents").getArrayNItems(), 1);
+    const std::string objects = Shell("qpdf --qdf --object-streams=disable " + Quoted(pdf.string()) + " -").output;
+    EXPECT_NE(objects.find("/S /GTS_PDFA1"), std::string::npos);
 
     const std::unique_ptr<Poppler::Document> viewer = Poppler::Document::load(QString::fromStdString(pdf.string()));
     ASSERT_TRUE(viewer);
