@@ -33,6 +33,7 @@ OrlMenuResource MainMenu() {
                       Command(CaptureText(QT_TRANSLATE_NOOP("Capture", "At Barcode Sheets")), ID_SEPARATE_BARCODE),
                       Command(CaptureText(QT_TRANSLATE_NOOP("Capture", "At Patch and Barcode Sheets")),
                               ID_SEPARATE_BOTH)}),
+               Command(CaptureText(QT_TRANSLATE_NOOP("Capture", "Searchable PDFs (Read Text)")), ID_OCR),
                Command(u"设置工作路径(&P)", ID_SET_WORK_FOLDER),
                Command(u"退出(&X)", ID_APP_EXIT)}),
         Popup(u"图像操作(&I)",

@@ -42,6 +42,7 @@ ON_WM_ACTIVATEAPP()
 ON_MESSAGE(WM_SCAN_PAGE, OnScanPage)
 ON_MESSAGE(WM_PDF_DONE, OnPdfDone)
 ON_MESSAGE(WM_PAGE_ROLE, OnPageRole)
+ON_MESSAGE(WM_PDF_PROGRESS, OnPdfProgress)
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -171,6 +172,12 @@ LRESULT CMainFrame::OnPdfDone(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnPageRole(WPARAM, LPARAM) {
     if (COrlCaptureToolDoc* doc = GetCaptureDoc())
         doc->OnPageRoles();
+    return 0;
+}
+
+LRESULT CMainFrame::OnPdfProgress(WPARAM wParam, LPARAM lParam) {
+    if (COrlCaptureToolDoc* doc = GetCaptureDoc())
+        doc->OnPdfProgress(static_cast<int>(wParam), static_cast<int>(lParam));
     return 0;
 }
 

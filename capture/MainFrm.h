@@ -46,6 +46,7 @@ protected:
     afx_msg LRESULT OnScanPage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPdfDone(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPageRole(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPdfProgress(WPARAM wParam, LPARAM lParam);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()

@@ -82,8 +82,10 @@ BOOL COrlCaptureToolApp::InitInstance() {
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();
     ApplyTitle();
-    if (CMainFrame* frame = GetMainFrame(); frame && frame->GetCaptureDoc())
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->GetCaptureDoc()) {
         frame->GetCaptureDoc()->ShowPdfChecks();
+        frame->GetCaptureDoc()->RecoverPdfs();
+    }
     return TRUE;
 }
 

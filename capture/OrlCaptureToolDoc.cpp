@@ -8,6 +8,7 @@
 #include "OrlCaptureTool.h"
 #include "PageFile.h"
 #include "PdfWorker.h"
+#include "PendingPdf.h"
 #include "Resource.h"
 #include "ScanLibrary.h"
 #include "ScanThread.h"
@@ -51,9 +52,11 @@ BOOL IsPdfDocument(const fs::path& file) {
 
 // Deletes the files directly inside the folder, never its sub-folders nor a PDF (a filed document is
 // not a page to clear); with pageFilesOnly only the page files that the scan worker writes. Pages read
-// but not shown yet stay, to arrive whole.
+// but not shown yet stay, to arrive whole, and so do the pages of a PDF not written yet (this
+// station's or another's), to be in it; the next clear deletes them.
 void DeleteFilesIn(const CString& folder, BOOL pageFilesOnly) {
     const CPagesInFlight& inFlight = theApp.m_scanWorker.PagesInFlight();
+    const std::set<CString> pending = CPendingPdf::PagesNeeded(folder);
     std::error_code error;
     for (fs::directory_iterator it(folder.ToUtf8(), error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
@@ -64,7 +67,7 @@ void DeleteFilesIn(const CString& folder, BOOL pageFilesOnly) {
         const BOOL pageFile = CPageFile::IsPageFileName(name);
         if (pageFilesOnly && !pageFile)
             continue;
-        if (pageFile && inFlight.Held(folder, CPageFile::NumberOf(name)))
+        if (pageFile && (inFlight.Held(folder, CPageFile::NumberOf(name)) || pending.contains(name)))
             continue;
         // A page being written (its JPEG, or a page on a share without unnamed temporaries).
         if (orl::DurableFile::TemporaryInUse(fileName))
@@ -89,8 +92,6 @@ CString ColourWord(int bits) {
 constexpr LPCWSTR kConfig = u"Config";
 // A PDF of every scan's pages.
 constexpr LPCWSTR kPdfKey = u"PDF";
-// Where the PDFs go; the working folder when empty.
-constexpr LPCWSTR kPdfFolderKey = u"PDFDIR";
 // Blank pages are left out of the PDFs.
 constexpr LPCWSTR kSkipBlankKey = u"SKIPBLANK";
 // Millimetres at each edge that the blank-page test leaves out.
@@ -103,6 +104,10 @@ constexpr LPCWSTR kSeparateKey = u"SEPARATE";
 constexpr LPCWSTR kBarcodeKey = u"BARCODE";
 // The template of a separated document's file name.
 constexpr LPCWSTR kNameKey = u"NAME";
+// The languages of the PDFs' text layer; empty: no text layer.
+constexpr LPCWSTR kOcrKey = u"OCR";
+// What the menu item stores when it turns recognition on.
+constexpr LPCWSTR kDefaultOcrLanguages = u"chi_sim+eng";
 
 BOOL ConfigFlag(LPCWSTR key) {
     return CConfigFile(GetIniPath()).ReadString(kConfig, key) == u"1" ? TRUE : FALSE;
@@ -161,9 +166,8 @@ constexpr std::array<SeparationCommand, 4> kSeparationCommands = {{
     {ID_SEPARATE_BOTH, u"patch,barcode"},
 }};
 
-CString PdfFolder(const CString& workPath) {
-    const CString folder = CConfigFile(GetIniPath()).ReadString(kConfig, kPdfFolderKey);
-    return folder.IsEmpty() ? workPath : folder;
+CString OcrLanguages() {
+    return ConfigText(kOcrKey);
 }
 
 } // namespace
@@ -184,6 +188,7 @@ ON_COMMAND(ID_MAKE_PDF, OnMakePdf)
 ON_COMMAND(ID_PDF_AFTER_SCAN, OnPdfAfterScan)
 ON_COMMAND(ID_SKIP_BLANK, OnSkipBlank)
 ON_COMMAND_RANGE(ID_SEPARATE_OFF, ID_SEPARATE_BOTH, OnSeparate)
+ON_COMMAND(ID_OCR, OnOcr)
 END_MESSAGE_MAP()
 
 COrlCaptureToolDoc::COrlCaptureToolDoc() {
@@ -241,10 +246,10 @@ void COrlCaptureToolDoc::OnScanEnd() {
     if (std::exchange(m_bSeparating, FALSE)) {
         std::optional<CDocumentFiling> filing;
         if (ConfigFlag(kPdfKey))
-            filing = CDocumentFiling{PdfSettings(), PdfFolder(GetWorkPath()), ConfigNames()};
+            filing = CDocumentFiling{PdfSettings(), CPdfWorker::DocumentFolder(GetWorkPath()), ConfigNames()};
         theApp.m_separationWorker.EndScan(std::move(filing));
     } else if (!pages.empty() && ConfigFlag(kPdfKey)) {
-        const CString target = PdfFolder(GetWorkPath()) + u"/" + PdfName(pages);
+        const CString target = CPdfWorker::DocumentFolder(GetWorkPath()) + u"/" + PdfName(pages);
         QueuePdf(std::move(pages), target, FALSE);
     }
 }
@@ -367,6 +372,7 @@ CPdfJob COrlCaptureToolDoc::PdfSettings() const {
     job.skipBlank = ConfigFlag(kSkipBlankKey);
     job.blankMarginMm = ConfigNumber(kBlankMarginKey, orl::BlankPageDetector::kDefaultMarginMm);
     job.blankThresholdPercent = ConfigNumber(kBlankThresholdKey, orl::BlankPageDetector::kDefaultThresholdPercent);
+    job.ocrLanguages = OcrLanguages();
     if (CMainFrame* frame = GetMainFrame())
         job.notify = frame->m_hWnd;
     return job;
@@ -390,7 +396,7 @@ void COrlCaptureToolDoc::OnMakePdf() {
         AfxMessageBox(CaptureText(QT_TRANSLATE_NOOP("Capture", "There are no pages to put into a PDF.")), MB_OK);
         return;
     }
-    const CString folder = PdfFolder(GetWorkPath());
+    const CString folder = CPdfWorker::DocumentFolder(GetWorkPath());
     CFileDialog dialog(FALSE, u"pdf", PdfName(pages), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        u"PDF (*.pdf)|*.pdf||", frame);
     dialog.m_ofn.lpstrInitialDir = folder;
@@ -417,6 +423,24 @@ void COrlCaptureToolDoc::OnSeparate(UINT id) {
     ShowPdfChecks();
 }
 
+// On with the usual languages, off by emptying the key; languages written by hand are kept until then.
+void COrlCaptureToolDoc::OnOcr() {
+    CConfigFile(GetIniPath()).WriteString(kConfig, kOcrKey, OcrLanguages().IsEmpty() ? kDefaultOcrLanguages : u"");
+    ShowPdfChecks();
+}
+
+void COrlCaptureToolDoc::RecoverPdfs() {
+    if (CMainFrame* frame = GetMainFrame())
+        theApp.m_pdfWorker.Recover(GetWorkPath(), frame->m_hWnd);
+}
+
+void COrlCaptureToolDoc::OnPdfProgress(int done, int total) {
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetStatusText(2, CString(QCoreApplication::translate("Capture", "Recognising text %1/%2")
+                                            .arg(done)
+                                            .arg(total)));
+}
+
 void COrlCaptureToolDoc::ShowPdfChecks() {
     CMainFrame* frame = GetMainFrame();
     if (!frame)
@@ -425,6 +449,7 @@ void COrlCaptureToolDoc::ShowPdfChecks() {
     const auto check = [menu](UINT id, bool on) { ::CheckMenuItem(menu, id, on ? MF_CHECKED : MF_UNCHECKED); };
     check(ID_PDF_AFTER_SCAN, ConfigFlag(kPdfKey));
     check(ID_SKIP_BLANK, ConfigFlag(kSkipBlankKey));
+    check(ID_OCR, !OcrLanguages().IsEmpty());
     const orl::SeparationRule rule = ConfigSeparation();
     for (const SeparationCommand& command : kSeparationCommands) {
         const orl::SeparationRule words = *orl::SeparationRule::Parse(CString(command.words).ToUtf8());
@@ -456,10 +481,22 @@ void COrlCaptureToolDoc::OnPdfDone() {
         }
         // The name alone: a long folder would push the count of blank pages out of the pane.
         const std::string name = fs::path(outcome->target.ToUtf8()).filename().string();
+        TellMissingLanguages(outcome->missingPackages, CString::FromUtf8(name));
         QString text = QCoreApplication::translate("Capture", "PDF written: %1").arg(QString::fromStdString(name));
         if (outcome->blankCount > 0)
             text += QCoreApplication::translate("Capture", " (blank pages left out: %1)").arg(outcome->blankCount);
         if (CMainFrame* frame = GetMainFrame())
             frame->SetStatusText(2, CString(text));
     }
+}
+
+// Once a run for each set of packages: every scan's PDF would ask again.
+void COrlCaptureToolDoc::TellMissingLanguages(const CString& packages, const CString& pdfName) {
+    if (packages.IsEmpty() || !m_toldMissing.insert(packages).second)
+        return;
+    AfxMessageBox(CString(QCoreApplication::translate("Capture",
+                                                      "The language data for reading text is missing: %1 was "
+                                                      "written without text. Install the Debian package %2.")
+                              .arg(pdfName.ToQString(), packages.ToQString())),
+                  MB_OK);
 }

@@ -7,6 +7,7 @@
 #include <classlib/CDocument.h>
 
 #include <mutex>
+#include <set>
 #include <vector>
 
 class COrlCaptureToolDoc : public CDocument {
@@ -51,6 +52,12 @@ public:
     void OnSkipBlank();
     // One of the separation submenu's commands (ID_SEPARATE_OFF to ID_SEPARATE_BOTH).
     void OnSeparate(UINT id);
+    // Turns the text layer of the PDFs on and off.
+    void OnOcr();
+    // Takes on the PDFs that a station left unfinished in the working folder.
+    void RecoverPdfs();
+    // Pane 2 counts the pages whose text has been read.
+    void OnPdfProgress(int done, int total);
     // Tells the operator what became of each PDF finished since the last call.
     void OnPdfDone();
     // Marks on the strip the separator sheets and first pages of documents found since the last call.
@@ -77,9 +84,12 @@ private:
     std::vector<CString> m_scanPages;
     // The running scan is split into documents (the separation worker reads its pages).
     BOOL m_bSeparating = FALSE;
+    // Package lists the operator has been told to install in this run.
+    std::set<CString> m_toldMissing;
 
     // A PDF job with the blank-page settings and the window to tell, for pages still to be given.
     CPdfJob PdfSettings() const;
     void QueuePdf(std::vector<CString> pages, const CString& target, BOOL replace);
     void BeginSeparation();
+    void TellMissingLanguages(const CString& packages, const CString& pdfName);
 };

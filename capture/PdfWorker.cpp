@@ -1,25 +1,134 @@
 #include "PdfWorker.h"
 
 #include "CaptureTranslator.h"
+#include "ConfigFile.h"
+#include "OrlCaptureTool.h"
+#include "PendingPdf.h"
 
 #include <classlib/WinUser.h>
 #include <document/BlankPageDetector.h>
 #include <document/DocumentFiler.h>
 #include <document/PdfDocument.h>
+#include <document/TextRecognition.h>
+
+#include <QCoreApplication>
 
 #include <filesystem>
 #include <string>
+
+namespace fs = std::filesystem;
+
+struct CPdfWorker::Waiting {
+    CPdfJob job;
+    // Held while the job waits and is written; none when the job could not be recorded.
+    std::optional<CPendingPdf> record;
+    // Taken over from a station that ended before the PDF was written.
+    bool recovered = false;
+};
+
+namespace {
+
+CString FolderOf(const CString& path) {
+    return CString::FromUtf8(fs::path(path.ToUtf8()).parent_path().string());
+}
+
+bool Exists(const CString& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path.ToUtf8(), error));
+}
+
+// A recovered job whose PDF is there already: written before the station ended, which then had no
+// time to remove the record. Its recorded name was chosen before the writing began.
+bool AlreadyWritten(const CPdfJob& job) {
+    return !job.replace && !job.target.IsEmpty() && Exists(job.target);
+}
+
+CString Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return CString::FromUtf8(text);
+}
+
+// "<stem>.pdf", else the first free of "<stem>-2.pdf", ... in the job's folder, each name recorded
+// before the document is written under it, so that a recovery writes it under that same name.
+orl::PdfResult FileUnderFreeName(const orl::PdfDocument& document, const CPdfJob& job, CPendingPdf* record,
+                                 CString& target) {
+    orl::PdfResult result;
+    for (int n = 1; n <= orl::DocumentFiler::kMaxNames; ++n) {
+        target = job.folder + u"/" + job.stem + (n == 1 ? CString() : CString::FromUtf8("-" + std::to_string(n))) +
+                 u".pdf";
+        if (Exists(target))
+            continue;
+        if (record)
+            record->SetTarget(target);
+        result = document.Write(target.ToUtf8(), orl::PdfDocument::Output::Create);
+        if (result.status != orl::PdfResult::Status::OutputExists)
+            return result;
+    }
+    return result;
+}
+
+// In the background, at the lowest priority: the scanner and the window come first.
+orl::TextRecognition Recognition(const CPdfJob& job, std::stop_token stop) {
+    orl::TextRecognition recognition;
+    recognition.languages = job.ocrLanguages.ToUtf8();
+    recognition.background = true;
+    recognition.stop = std::move(stop);
+    if (const HWND notify = job.notify)
+        recognition.progress = [notify](int done, int total) {
+            ::PostMessage(notify, WM_PDF_PROGRESS, static_cast<WPARAM>(done), static_cast<LPARAM>(total));
+        };
+    return recognition;
+}
+
+} // namespace
+
+CPdfWorker::CPdfWorker() = default;
 
 CPdfWorker::~CPdfWorker() {
     Stop();
 }
 
 void CPdfWorker::Queue(CPdfJob job) {
+    auto waiting = std::make_unique<Waiting>();
+    if (!job.pages.empty()) {
+        const CString workFolder = FolderOf(job.pages.front());
+        waiting->record = CPendingPdf::Record(job, workFolder, TargetFolders(workFolder));
+    }
+    waiting->job = std::move(job);
     std::lock_guard lock(m_lock);
     if (m_bStopping)
         return;
-    m_jobs.push_back(std::move(job));
+    m_jobs.push_back(std::move(waiting));
     if (!m_thread.joinable())
+        m_thread = std::thread([this] { Run(); });
+    m_changed.notify_all();
+}
+
+void CPdfWorker::Recover(const CString& workFolder, HWND notify) {
+    std::vector<CString> setAside;
+    std::vector<CPendingPdf> records = CPendingPdf::ClaimAll(workFolder, TargetFolders(workFolder), setAside);
+    std::lock_guard lock(m_lock);
+    if (m_bStopping)
+        return;
+    for (const CString& name : setAside) {
+        CPdfOutcome outcome;
+        outcome.failure = CString(QCoreApplication::translate("Capture",
+                                                              "the record %1 of unfinished work in %2 cannot be "
+                                                              "used; it was set aside as %1.bad.")
+                                      .arg(name.ToQString(), workFolder.ToQString()));
+        Announce(std::move(outcome), notify);
+    }
+    for (CPendingPdf& record : records) {
+        auto waiting = std::make_unique<Waiting>();
+        waiting->job = record.Job();
+        waiting->job.notify = notify;
+        waiting->record = std::move(record);
+        waiting->recovered = true;
+        m_jobs.push_back(std::move(waiting));
+    }
+    if (!m_jobs.empty() && !m_thread.joinable())
         m_thread = std::thread([this] { Run(); });
     m_changed.notify_all();
 }
@@ -39,6 +148,7 @@ void CPdfWorker::Stop() {
         m_bStopping = true;
         m_changed.notify_all();
     }
+    m_stop.request_stop();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -49,18 +159,53 @@ void CPdfWorker::Run() {
         m_changed.wait(lock, [this] { return m_bStopping || !m_jobs.empty(); });
         if (m_jobs.empty())
             return;
-        const CPdfJob job = std::move(m_jobs.front());
+        std::unique_ptr<Waiting> waiting = std::move(m_jobs.front());
         m_jobs.pop_front();
+        // A recognition is not waited for: its record stays for the next start.
+        const bool leftForNextStart = m_bStopping && !waiting->job.ocrLanguages.IsEmpty();
         lock.unlock();
-        CPdfOutcome outcome = Make(job);
+        std::optional<CPdfOutcome> outcome;
+        if (!leftForNextStart)
+            outcome = Finish(*waiting, m_stop.get_token());
+        const HWND notify = waiting->job.notify;
+        waiting.reset();
         lock.lock();
-        m_outcomes.push_back(std::move(outcome));
-        if (job.notify)
-            ::PostMessage(job.notify, WM_PDF_DONE, 0, 0);
+        if (outcome)
+            Announce(std::move(*outcome), notify);
     }
 }
 
-CPdfOutcome CPdfWorker::Make(const CPdfJob& job) {
+std::optional<CPdfOutcome> CPdfWorker::Finish(Waiting& waiting, std::stop_token stop) {
+    CPendingPdf* record = waiting.record ? &*waiting.record : nullptr;
+    std::optional<CPdfOutcome> outcome;
+    if (waiting.recovered && AlreadyWritten(waiting.job)) {
+        outcome.emplace();
+        outcome->target = waiting.job.target;
+        outcome->written = TRUE;
+    } else {
+        outcome = Make(waiting.job, record, std::move(stop));
+    }
+    if (outcome && record)
+        record->Remove();
+    return outcome;
+}
+
+void CPdfWorker::Announce(CPdfOutcome outcome, HWND notify) {
+    m_outcomes.push_back(std::move(outcome));
+    if (notify)
+        ::PostMessage(notify, WM_PDF_DONE, 0, 0);
+}
+
+CString CPdfWorker::DocumentFolder(const CString& workFolder) {
+    const CString folder = CConfigFile(GetIniPath()).ReadString(u"Config", u"PDFDIR");
+    return folder.IsEmpty() ? workFolder : folder;
+}
+
+std::vector<CString> CPdfWorker::TargetFolders(const CString& workFolder) {
+    return {workFolder, DocumentFolder(workFolder)};
+}
+
+std::optional<CPdfOutcome> CPdfWorker::Make(const CPdfJob& job, CPendingPdf* record, std::stop_token stop) {
     CPdfOutcome outcome;
     outcome.target = job.target;
     const orl::BlankPageDetector detector(job.blankMarginMm, job.blankThresholdPercent);
@@ -76,19 +221,19 @@ CPdfOutcome CPdfWorker::Make(const CPdfJob& job) {
                                             : CaptureText(QT_TRANSLATE_NOOP("Capture", "every page is blank."));
         return outcome;
     }
-    orl::PdfResult result;
-    if (!job.stem.IsEmpty()) {
-        document.SetTitle(job.stem.ToUtf8());
-        const orl::FiledDocument filed = orl::DocumentFiler::Write(document, job.folder.ToUtf8(), job.stem.ToUtf8());
-        outcome.target = CString::FromUtf8(filed.path);
-        result = filed.result;
-    } else {
-        document.SetTitle(std::filesystem::path(job.target.ToUtf8()).stem().string());
-        result = document.Write(job.target.ToUtf8(),
-                                job.replace ? orl::PdfDocument::Output::Replace : orl::PdfDocument::Output::Create);
-    }
+    document.SetTitle(job.stem.IsEmpty() ? fs::path(job.target.ToUtf8()).stem().string() : job.stem.ToUtf8());
+    if (!job.ocrLanguages.IsEmpty())
+        document.SetTextRecognition(Recognition(job, std::move(stop)));
+    const orl::PdfResult result =
+        job.stem.IsEmpty()
+            ? document.Write(job.target.ToUtf8(),
+                             job.replace ? orl::PdfDocument::Output::Replace : orl::PdfDocument::Output::Create)
+            : FileUnderFreeName(document, job, record, outcome.target);
+    if (result.status == orl::PdfResult::Status::Stopped)
+        return std::nullopt;
     outcome.written = result.Ok() ? TRUE : FALSE;
     outcome.pageCount = static_cast<int>(document.Pages().size());
+    outcome.missingPackages = Joined(result.missingLanguagePackages);
     if (!result.Ok())
         outcome.failure = CString::FromUtf8(result.Message());
     return outcome;

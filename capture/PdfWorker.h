@@ -1,25 +1,34 @@
 // Makes PDF documents of page files on a thread of its own, one after another, so that the window
 // never waits for one. Each outcome is kept for the user-interface thread and announced to a window
-// by a posted message.
+// by a posted message. A job is recorded in its working folder while it waits and is written (see
+// CPendingPdf), so that a PDF cut short by quitting or a crash is finished at the next start.
 #pragma once
 
 #include <classlib/CString.h>
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
 // Posted to the window of each job when its outcome is ready; both parameters 0.
 inline constexpr UINT WM_PDF_DONE = 3026;
+// Posted to the window of a job whose text is being recognised, after each page: the pages done and
+// the pages in all.
+inline constexpr UINT WM_PDF_PROGRESS = 3027;
+
+class CPendingPdf;
 
 struct CPdfJob {
     std::vector<CString> pages;
     CString target;
     // When set, the document is filed in `folder` as "<stem>.pdf", else "<stem>-2.pdf", ... under the
-    // first name free; `target` and `replace` are not used.
+    // first name free; `replace` is not used, and the name is chosen (into `target`) when the writing
+    // starts.
     CString folder;
     CString stem;
     // The operator chose to replace an existing file; otherwise an existing file is never touched.
@@ -27,6 +36,8 @@ struct CPdfJob {
     BOOL skipBlank = FALSE;
     double blankMarginMm = 0;
     double blankThresholdPercent = 0;
+    // The languages of a text layer under each page image ("chi_sim+eng"); empty: no text layer.
+    CString ocrLanguages;
     HWND notify = nullptr;
 };
 
@@ -38,32 +49,54 @@ struct CPdfOutcome {
     int blankCount = 0;
     // Why no document was written, in the operator's language.
     CString failure;
+    // Debian packages of languages whose data is missing: the document was written without text.
+    CString missingPackages;
 };
 
 class CPdfWorker {
 public:
-    CPdfWorker() = default;
+    CPdfWorker();
     CPdfWorker(const CPdfWorker&) = delete;
     CPdfWorker& operator=(const CPdfWorker&) = delete;
     ~CPdfWorker();
 
+    // Records the job in the working folder of its pages (where its pages and PDF allow it) before it
+    // waits its turn.
     void Queue(CPdfJob job);
+    // Takes on the jobs left recorded in `workFolder` by a station that quit, crashed or lost power
+    // before their PDF was written, and that no running station works on; records that cannot be used
+    // are set aside and reported as outcomes. Outcomes are announced to `notify`.
+    void Recover(const CString& workFolder, HWND notify);
     // The oldest outcome not yet taken.
     std::optional<CPdfOutcome> TakeOutcome();
-    // Writes the documents still waiting (a scan's PDF is not lost by quitting right after it), then
-    // joins the thread; later jobs are refused.
+    // Stops a recognition under way and leaves the jobs with text recognition for the next start
+    // (their records stay); writes the other documents still waiting (a scan's PDF is not lost by
+    // quitting right after it), then joins the thread; later jobs are refused.
     void Stop();
 
-    // The work of one job, on the calling thread.
-    static CPdfOutcome Make(const CPdfJob& job);
+    // Where the PDFs of a working folder go: PDFDIR from the configuration file, else the folder.
+    static CString DocumentFolder(const CString& workFolder);
+    // The folders a record of `workFolder` may name for its PDF.
+    static std::vector<CString> TargetFolders(const CString& workFolder);
+
+    // The work of one job, on the calling thread; with a record, the name is recorded before the PDF
+    // is written. Nothing when `stop` ended it before the document was written.
+    static std::optional<CPdfOutcome> Make(const CPdfJob& job, CPendingPdf* record = nullptr,
+                                           std::stop_token stop = {});
 
 private:
+    struct Waiting;
+
     void Run();
+    // The job's PDF, its record removed once there is an outcome.
+    static std::optional<CPdfOutcome> Finish(Waiting& waiting, std::stop_token stop);
+    void Announce(CPdfOutcome outcome, HWND notify);
 
     std::mutex m_lock;
     std::condition_variable m_changed;
-    std::deque<CPdfJob> m_jobs;
+    std::deque<std::unique_ptr<Waiting>> m_jobs;
     std::deque<CPdfOutcome> m_outcomes;
     bool m_bStopping = false;
+    std::stop_source m_stop;
     std::thread m_thread;
 };

@@ -31,6 +31,7 @@ inline constexpr unsigned ID_SEPARATE_OFF = 32793;
 inline constexpr unsigned ID_SEPARATE_PATCH = 32794;
 inline constexpr unsigned ID_SEPARATE_BARCODE = 32795;
 inline constexpr unsigned ID_SEPARATE_BOTH = 32796;
+inline constexpr unsigned ID_OCR = 32797;
 
 inline constexpr unsigned ID_INDICATOR_INFO = 61446;
 inline constexpr unsigned ID_INDICATOR_PATH = 61447;

@@ -64,10 +64,13 @@ int BrowseCallbackProc(HWND hwnd, UINT uMsg, LPARAM, LPARAM lpData) {
 void CWorkFolderDialog::OnOK() {
     CString folder;
     m_editPath.GetWindowText(folder);
-    if (COrlCaptureToolDoc* doc = ActiveCaptureDoc())
+    COrlCaptureToolDoc* doc = ActiveCaptureDoc();
+    if (doc)
         doc->SetWorkPath(folder);
     CConfigFile(GetIniPath()).WriteString(u"Config", u"PATH", folder);
     CreateFolderPath(folder);
+    if (doc)
+        doc->RecoverPdfs();
     CDialog::OnOK();
 }
 

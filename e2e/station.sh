@@ -53,8 +53,9 @@ whole_pages() {
   local name listing=-A
   [ "${2:-}" != visible ] || listing=-1
   for name in $(cd "$1" && ls $listing); do
-    # A scan's PDF document beside its pages.
+    # A scan's PDF document beside its pages, and the records of PDFs not written yet.
     [[ $name =~ ^[0-9]{5,}-[0-9]{5,}\.pdf$ ]] && continue
+    [ "$name" = .pending ] && [ -d "$1/$name" ] && continue
     [[ $name =~ ^[0-9]{5}\.(jpg|tif)$ ]] || fail "not a page file in $1: $name"
     identify -regard-warnings "$1/$name" >/dev/null 2>&1 || fail "$name is not a whole image"
     echo "$name"

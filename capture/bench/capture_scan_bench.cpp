@@ -1,6 +1,6 @@
 // Whole-scan benchmark of the station against the field's tools, measured in one run.
 //
-//   build/capture/capture_scan_bench [rounds]
+//   build/capture/capture_scan_bench [rounds] [--ocr]
 //
 // Scans 10 colour pages (300 dpi, 200 x 200 mm) from the document feeder of SANE's "test" device
 // through the station: scan command to end-of-scan message, with the page view and the strip
@@ -13,6 +13,11 @@
 // third of a second, as a production scanner delivers them, and about one a second. The station
 // reads the scanner continuously, so a scan takes what `scanimage --batch` takes for the same pages:
 // at most 1.05 and 1.02 times as long. Medians over the rounds (default 3).
+//
+// With --ocr every scan's PDF is made searchable (PDF=1, OCR=chi_sim+eng for the run): the text of
+// the earlier scans is read in the background while the later ones are scanned, and the bounds
+// stay the same. The configuration file's keys are put back afterwards.
+#include "ConfigFile.h"
 #include "MainFrm.h"
 #include "OrlCaptureTool.h"
 #include "OrlCaptureToolDoc.h"
@@ -33,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,9 +128,37 @@ void Prepare(const fs::path& root) {
     setenv("TWSCAN_DEVICE", "test", 1);
 }
 
+// --ocr: searchable PDFs, and the pages stay between scans, as the PDFs still being made read them.
+bool g_ocr = false;
+
+// PDF=1 and OCR=chi_sim+eng in the station's configuration file while it lives, then the values
+// it had.
+class SearchablePdfs {
+public:
+    SearchablePdfs() : m_pdf(Read(u"PDF")), m_ocr(Read(u"OCR")) {
+        Write(u"PDF", u"1");
+        Write(u"OCR", u"chi_sim+eng");
+    }
+    ~SearchablePdfs() {
+        Write(u"PDF", m_pdf);
+        Write(u"OCR", m_ocr);
+    }
+    SearchablePdfs(const SearchablePdfs&) = delete;
+    SearchablePdfs& operator=(const SearchablePdfs&) = delete;
+
+private:
+    static CString Read(LPCWSTR key) { return CConfigFile(GetIniPath()).ReadString(u"Config", key); }
+    static void Write(LPCWSTR key, const CString& value) {
+        CConfigFile(GetIniPath()).WriteString(u"Config", key, value);
+    }
+    CString m_pdf;
+    CString m_ocr;
+};
+
 double StationScan(const fs::path& folder) {
-    for (const auto& entry : fs::directory_iterator(folder))
-        fs::remove(entry.path());
+    if (!g_ocr)
+        for (const auto& entry : fs::directory_iterator(folder))
+            fs::remove_all(entry.path());
     return Seconds([] {
         // The user-interface thread sleeps between events as the program's own loop does; a loop
         // that spins would take a core from the worker. The timer only looks for the worker's end.
@@ -200,7 +234,13 @@ double ReferenceTools(const fs::path& page, const fs::path& ppm, const fs::path&
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int rounds = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--ocr")
+            g_ocr = true;
+        else
+            rounds = std::max(1, std::atoi(argv[i]));
+    }
     const fs::path root = fs::temp_directory_path() / ("capture_scan_bench_" + std::to_string(::getpid()));
     fs::remove_all(root);
     Prepare(root);
@@ -211,6 +251,11 @@ int main(int argc, char** argv) {
     const fs::path stationFolder = root / "station";
     fs::create_directories(stationFolder);
     theApp.m_arguments = {CString::FromUtf8(stationFolder.string())};
+    std::optional<SearchablePdfs> searchable;
+    if (g_ocr) {
+        searchable.emplace();
+        std::printf("every scan's PDF searchable (OCR=chi_sim+eng), its text read in the background\n");
+    }
     if (!theApp.InitInstance()) {
         std::fprintf(stderr, "capture_scan_bench: the station did not start\n");
         return 1;
@@ -241,7 +286,8 @@ int main(int argc, char** argv) {
     bool withinLimits = ratio <= kLimit;
     for (const Pace& pace : kPaced)
         withinLimits = PacedRun(root, stationFolder, pace, rounds) && withinLimits;
-    fs::remove_all(root);
+    // The PDF worker stops before the pages it may still read go.
     theApp.ExitInstance();
+    fs::remove_all(root);
     return withinLimits ? 0 : 2;
 }

@@ -63,5 +63,21 @@
         <source>Separator sheet</source>
         <translation>分隔页</translation>
     </message>
+    <message>
+        <source>Searchable PDFs (Read Text)</source>
+        <translation>可搜索的PDF(识别文字)</translation>
+    </message>
+    <message>
+        <source>Recognising text %1/%2</source>
+        <translation>识别文字 %1/%2</translation>
+    </message>
+    <message>
+        <source>The language data for reading text is missing: %1 was written without text. Install the Debian package %2.</source>
+        <translation>缺少文字识别的语言数据：%1 已生成，但不含文字。请安装 Debian 软件包 %2。</translation>
+    </message>
+    <message>
+        <source>the record %1 of unfinished work in %2 cannot be used; it was set aside as %1.bad.</source>
+        <translation>%2 中未完成工作的记录 %1 无法使用，已另存为 %1.bad。</translation>
+    </message>
 </context>
 </TS>

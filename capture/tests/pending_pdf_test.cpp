@@ -1,0 +1,79 @@
+// PDFs recorded in the working folder and not written yet: what the next start makes of them, and
+// what clearing leaves.
+#include "Station.h"
+
+#include "PendingPdf.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PendingPdfs : public StationTest {
+protected:
+    CString Folder() const { return CString::FromUtf8(DefaultScanFolder().string()); }
+    CPdfJob JobOfFirstPage() const {
+        CPdfJob job;
+        job.pages = {Folder() + u"/00001.jpg"};
+        return job;
+    }
+    // A record left by a station that ended: written, and let go.
+    void LeaveRecord(const CPdfJob& job, const CString& chosenName = CString()) const {
+        std::optional<CPendingPdf> record = CPendingPdf::Record(job, Folder(), {Folder()});
+        ASSERT_TRUE(record);
+        if (!chosenName.IsEmpty())
+            ASSERT_TRUE(record->SetTarget(Folder() + u"/" + chosenName));
+    }
+    bool NoRecords() const { return Entries(DefaultScanFolder() / CPendingPdf::kFolderName).empty(); }
+};
+
+// A station that wrote a PDF and ended before it removed the record: the next start writes no second
+// PDF (no "-2" copy, nothing written over); a PDF not written yet is written under its recorded name.
+TEST_F(PendingPdfs, TheNextStartWritesWhatIsMissingAndNothingTwice) {
+    ASSERT_TRUE(Start());
+    FakeScanner::Script({{24}});
+    Scan();
+    CPdfJob written = JobOfFirstPage();
+    written.target = Folder() + u"/00001-00001.pdf";
+    LeaveRecord(written);
+    CPdfJob filed = JobOfFirstPage();
+    filed.folder = Folder();
+    filed.stem = u"合同";
+    LeaveRecord(filed, u"合同-2.pdf");
+    CPdfJob missing = JobOfFirstPage();
+    missing.target = Folder() + u"/missing.pdf";
+    LeaveRecord(missing);
+    for (const char* name : {"00001-00001.pdf", "合同-2.pdf"})
+        std::ofstream(DefaultScanFolder() / name) << "written before the crash";
+
+    Doc()->RecoverPdfs();
+    PumpUntil([this] { return NoRecords(); });
+    EXPECT_TRUE(NoRecords());
+    EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{".pending", "00001-00001.pdf", "00001.jpg",
+                                                                      "missing.pdf", "合同-2.pdf"}));
+    EXPECT_EQ(Contents(DefaultScanFolder() / "00001-00001.pdf"), "written before the crash");
+    EXPECT_EQ(Contents(DefaultScanFolder() / "合同-2.pdf"), "written before the crash");
+    EXPECT_EQ(Contents(DefaultScanFolder() / "missing.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(PendingPdfs, ClearingKeepsThePagesOfAPdfNotWrittenYet) {
+    ASSERT_TRUE(Start());
+    FakeScanner::Script({{24}, {24}});
+    Scan();
+    CPdfJob job = JobOfFirstPage();
+    job.target = Folder() + u"/00001-00001.pdf";
+    std::optional<CPendingPdf> record = CPendingPdf::Record(job, Folder(), {Folder()});
+    ASSERT_TRUE(record);
+    const auto clear = [this] {
+        ModalAnswer answer(ModalAnswer::PressOk);
+        Command(ID_CLEAR_ALL);
+    };
+    clear();
+    EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{".pending", "00001.jpg"}));
+    record->Remove();
+    clear();
+    EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{".pending"}));
+}
+
+} // namespace
