@@ -77,6 +77,13 @@ TEST(orlpdf, ForceReplacesAnExistingOutput) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.pdf", "page.jpg"}));
 }
 
+// What pdftotext reads in a document, without the page ends after the last page's text.
+std::string pdfText(const std::filesystem::path& pdf) {
+    std::string text = Shell("pdftotext " + Quoted(pdf.string()) + " -").output;
+    text.erase(text.find_last_not_of("\n\f") + 1);
+    return text;
+}
+
 TEST(orlpdf, OcrMakesTheDocumentSearchableOrSaysWhichLanguageToInstall) {
     ScratchFolder folder;
     const auto page = folder / "00001.jpg";
@@ -121,10 +128,14 @@ TEST(orlpdf, OcrMakesTheDocumentSearchableOrSaysWhichLanguageToInstall) {
             continue;
         }
         EXPECT_EQ(result.output, run.message);
-        std::string text = Shell("pdftotext " + Quoted(pdf.string()) + " -").output;
-        text.erase(text.find_last_not_of("\n\f") + 1);
-        EXPECT_EQ(text, run.text);
+        EXPECT_EQ(pdfText(pdf), run.text);
     }
+
+    // Separated documents are read too.
+    ScratchFolder separated;
+    const auto filed = orlpdf("--separate patch --ocr eng -d " + Quoted(separated.Path().string()) + " " + Quoted(page.string()));
+    EXPECT_EQ(filed.status, 0) << filed.output;
+    EXPECT_EQ(pdfText(separated / "00001-00001.pdf"), "Searchable pages for the archive");
 }
 
 } // namespace
