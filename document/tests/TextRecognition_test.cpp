@@ -244,28 +244,40 @@ TEST(TextRecognition, AStopRequestEndsTheWriteWithoutAFile) {
         recognition.stop = stop.get_token();
         if (when == When::Before)
             stop.request_stop();
-        // Read in the background: at the lowest priority.
-        int nice = 0;
-        if (when == When::AfterFirstPage) {
-            recognition.background = true;
+        if (when == When::AfterFirstPage)
+            recognition.progress = [&stop](int, int) { stop.request_stop(); };
+        std::jthread stopper;
+        // While the second page is read: the engine's cancel hook ends it.
+        if (when == When::WhileReading)
             recognition.progress = [&](int, int) {
-                nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
-                stop.request_stop();
+                stopper = std::jthread([&stop] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    stop.request_stop();
+                });
             };
-        }
         PdfDocument document(files);
         document.SetTextRecognition(recognition);
-        std::jthread stopper;
-        if (when == When::WhileReading)
-            stopper = std::jthread([&stop] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                stop.request_stop();
-            });
         const PdfResult result = document.Write((folder / "stopped.pdf").string());
         EXPECT_EQ(result.status, PdfResult::Status::Stopped);
-        EXPECT_EQ(nice, when == When::AfterFirstPage ? 19 : 0);
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"00001.jpg", "00002.jpg"}));
     }
+}
+
+// A blank scrap of paper in English: quick to read even at the lowest priority on a busy machine.
+TEST(TextRecognition, BackgroundReadingRunsAtTheLowestPriority) {
+    ScratchFolder folder;
+    const auto page = folder / "00001.tif";
+    TextPage({}, TextPageLayout{.width = 64, .height = 64}).Save(page, PageFile::G4);
+    TextRecognition recognition;
+    recognition.languages = "eng";
+    recognition.background = true;
+    int nice = 0;
+    recognition.progress = [&nice](int, int) { nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); };
+    PdfDocument document({page.string()});
+    document.SetTextRecognition(recognition);
+    EXPECT_TRUE(document.Write((folder / "quiet.pdf").string()).Ok());
+    EXPECT_EQ(nice, 19);
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), 0);
 }
 
 } // namespace
