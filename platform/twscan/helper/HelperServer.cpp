@@ -1,10 +1,17 @@
 #include "HelperServer.h"
 
+#include "CommonSettingsWriter.h"
 #include "DeviceChoice.h"
 #include "DeviceOptions.h"
+#include "OptionReport.h"
+#include "OptionSnapshot.h"
+#include "PreviewScan.h"
+#include "SaneRuntime.h"
 #include "SettingsStore.h"
 #include "StoredOptions.h"
 #include "TiffPageWriter.h"
+
+#include <sane/saneopts.h>
 
 #include <chrono>
 #include <thread>
@@ -19,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 // How often a device that keeps sending data says so: often enough for any stall limit, rarely
 // enough to cost nothing.
 constexpr auto kProgressInterval = std::chrono::milliseconds(200);
+// Resolution of the preview: enough to see the page, quick on any scanner.
+constexpr double kPreviewDpi = 50;
 // A device that does not close within this after the library has gone is left as it is.
 constexpr auto kClosingGrace = std::chrono::seconds(3);
 
@@ -85,6 +94,16 @@ void HelperServer::serve(HelperChannel::Received& request) {
         startPage();
     else if (message.is(HelperRequest::Scan))
         scanPage(message, std::move(request.passedFd));
+    else if (message.is(HelperRequest::ListDevices))
+        listDevices(message);
+    else if (message.is(HelperRequest::OpenSettings))
+        openSettings();
+    else if (message.is(HelperRequest::Apply))
+        applySettings(message);
+    else if (message.is(HelperRequest::SetOption))
+        setOption(message);
+    else if (message.is(HelperRequest::Preview))
+        preview(std::move(request.passedFd));
 }
 
 void HelperServer::reply(const HelperMessage& message) {
@@ -107,8 +126,8 @@ void HelperServer::cancel() {
         m_cancelDevice->cancelFromAnyThread();
 }
 
-void HelperServer::open() {
-    const ScanSettings settings = SettingsStore::load();
+std::unique_ptr<SaneDevice> HelperServer::openChosen(const ScanSettings& settings,
+                                                     std::vector<SkippedOption>& skipped) {
     const DeviceChoice choice = chooseDevice(settings);
     SANE_Status status = SANE_STATUS_GOOD;
     auto device = SaneDevice::open(choice.name, status);
@@ -116,16 +135,25 @@ void HelperServer::open() {
         HelperMessage failed(HelperReply::OpenFailed);
         failed.putInt(choice.named).putText(choice.name).putInt(status);
         reply(failed);
-        return;
+        return nullptr;
     }
-    DeviceOptions options(*device);
-    options.apply(settings);
-    const auto skipped = StoredOptions::apply(*device, SettingsStore::deviceOptions(choice.name));
+    CommonSettingsWriter(*device).apply(settings);
+    skipped = StoredOptions::apply(*device, SettingsStore::deviceOptions(choice.name));
+    return device;
+}
+
+void HelperServer::open() {
+    const ScanSettings settings = SettingsStore::load();
+    std::vector<SkippedOption> skipped;
+    auto device = openChosen(settings, skipped);
+    if (!device)
+        return;
+    const DeviceOptions options(*device);
     const std::optional<ScanArea> area = options.area();
     const double dpi = options.resolution();
     m_format = PageFormat{options.mode() == ColourMode::BlackWhite, dpi, dpi};
     HelperMessage opened(HelperReply::Opened);
-    opened.putText(choice.name).putInt(static_cast<int>(options.mode())).putInt(static_cast<int>(options.source()));
+    opened.putText(device->name()).putInt(static_cast<int>(options.mode())).putInt(static_cast<int>(options.source()));
     opened.putInt(area.has_value()).putDouble(area ? area->left : 0).putDouble(area ? area->top : 0);
     opened.putDouble(area ? area->width : 0).putDouble(area ? area->height : 0).putDouble(dpi);
     opened.putInt(static_cast<std::int64_t>(skipped.size()));
@@ -134,6 +162,16 @@ void HelperServer::open() {
     m_cancelRequested = false;
     setDevice(std::move(device));
     reply(opened);
+}
+
+std::function<void()> HelperServer::progressReporter() {
+    return [this, lastProgress = Clock::now()]() mutable {
+        const Clock::time_point now = Clock::now();
+        if (now - lastProgress >= kProgressInterval) {
+            lastProgress = now;
+            reply(HelperMessage(HelperReply::Progress));
+        }
+    };
 }
 
 void HelperServer::startPage() {
@@ -150,14 +188,7 @@ void HelperServer::scanPage(HelperMessage& request, orl::FileDescriptor file) {
         reply(outcomeReply(HelperReply::Done, PageOutcome::DeviceError));
         return;
     }
-    Clock::time_point lastProgress = Clock::now();
-    PageScanner scanner(*m_device, m_cancelRequested, [this, &lastProgress] {
-        const Clock::time_point now = Clock::now();
-        if (now - lastProgress >= kProgressInterval) {
-            lastProgress = now;
-            reply(HelperMessage(HelperReply::Progress));
-        }
-    });
+    PageScanner scanner(*m_device, m_cancelRequested, progressReporter());
     if (!started) {
         const PageOutcome start = scanner.start();
         reply(outcomeReply(HelperReply::Started, start));
@@ -173,6 +204,104 @@ void HelperServer::scanPage(HelperMessage& request, orl::FileDescriptor file) {
     HelperMessage done = outcomeReply(HelperReply::Done, outcome);
     done.putDouble(writer.busyMilliseconds());
     reply(done);
+}
+
+
+void HelperServer::listDevices(HelperMessage& request) {
+    bool localOnly = false;
+    request.take(localOnly);
+    const std::vector<DeviceEntry> devices = SaneRuntime::instance().listDevices(localOnly);
+    HelperMessage found(HelperReply::Devices);
+    found.putInt(static_cast<std::int64_t>(devices.size()));
+    for (const DeviceEntry& d : devices)
+        found.putText(d.name).putText(d.vendor).putText(d.model).putText(d.type);
+    reply(found);
+}
+
+void HelperServer::openSettings() {
+    std::vector<SkippedOption> skipped; // the settings dialog shows what the device took
+    auto device = openChosen(SettingsStore::load(), skipped);
+    if (!device)
+        return;
+    HelperMessage opened(HelperReply::SettingsOpened);
+    opened.putText(device->name());
+    putOptionReport(opened, *device);
+    setDevice(std::move(device));
+    reply(opened);
+}
+
+void HelperServer::replyOptions(HelperMessage message) {
+    if (m_device)
+        putOptionReport(message, *m_device);
+    reply(message);
+}
+
+void HelperServer::applySettings(HelperMessage& request) {
+    ScanSettings change;
+    bool hasMode = false, hasResolution = false, hasSource = false, hasArea = false;
+    ColourMode mode = ColourMode::Colour;
+    PaperSource source = PaperSource::Flatbed;
+    double dpi = 0;
+    ScanArea area;
+    if (m_device && request.take(hasMode) && request.take(mode) && request.take(hasResolution) &&
+        request.takeDouble(dpi) && request.take(hasSource) && request.take(source) && request.take(hasArea) &&
+        request.takeDouble(area.left) && request.takeDouble(area.top) && request.takeDouble(area.width) &&
+        request.takeDouble(area.height)) {
+        if (hasMode)
+            change.mode = mode;
+        if (hasResolution)
+            change.resolution = dpi;
+        if (hasSource)
+            change.source = source;
+        if (hasArea)
+            change.area = area;
+        CommonSettingsWriter(*m_device).apply(change);
+    }
+    replyOptions(HelperMessage(HelperReply::Options));
+}
+
+void HelperServer::setOption(HelperMessage& request) {
+    SANE_Int index = 0;
+    bool press = false;
+    std::string bytes;
+    SANE_Status status = SANE_STATUS_INVAL;
+    SANE_Int info = 0;
+    const SANE_Option_Descriptor* d = nullptr;
+    if (m_device && request.take(index) && request.take(press) && request.takeText(bytes))
+        d = index > 0 ? sane_get_option_descriptor(m_device->handle(), index) : nullptr;
+    if (d && press) {
+        status = m_device->press(index, &info);
+    } else if (d && d->size > 0) {
+        // The backend reads a value of the option's full size, whatever the library sent.
+        std::string value(static_cast<std::size_t>(d->size), '\0');
+        value.replace(0, std::min(bytes.size(), value.size()), bytes, 0, std::min(bytes.size(), value.size()));
+        status = m_device->setValue(index, value.data(), &info);
+    }
+    HelperMessage set(HelperReply::OptionSet);
+    set.putInt(status).putText(sane_strstatus(status)).putInt(info);
+    replyOptions(std::move(set));
+}
+
+void HelperServer::preview(orl::FileDescriptor file) {
+    HelperMessage done(HelperReply::PreviewDone);
+    if (!m_device || !file) {
+        done.putInt(false).putInt(0).putInt(0).putInt(0);
+        replyOptions(std::move(done));
+        return;
+    }
+    // The preview's own settings are put back once it is done.
+    const OptionSnapshot before(*m_device);
+    ScanSettings whole;
+    whole.resolution = kPreviewDpi;
+    whole.area = DeviceOptions(*m_device).maximumArea();
+    CommonSettingsWriter(*m_device).apply(whole);
+    m_device->setBool(SANE_NAME_PREVIEW, true);
+    m_cancelRequested = false;
+    const auto frame = scanPreview(*m_device, m_cancelRequested, file.get(), progressReporter());
+    before.restore(*m_device);
+    done.putInt(frame.has_value()).putInt(frame ? static_cast<int>(frame->kind) : 0);
+    done.putInt(frame ? frame->width : 0).putInt(frame ? frame->rows : 0);
+    replyOptions(std::move(done));
 }
 
 } // namespace twscan

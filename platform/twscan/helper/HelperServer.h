@@ -1,5 +1,6 @@
 // The scanner's helper process: the only process that loads SANE and its backends. It answers the
-// scanning library's requests one at a time, writing pages into the files the library passes along;
+// scanning library's requests one at a time (scans, and the dialogs' device list, options and
+// preview), writing pages and previews into the files the library passes along;
 // a cancel is acted on at once by the thread that reads the socket. When the library goes (its end
 // of the socket closes), the helper closes the device and ends.
 #pragma once
@@ -8,10 +9,12 @@
 #include "PageScanner.h"
 #include "SaneDevice.h"
 #include "ScanSettings.h"
+#include "StoredOptions.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -28,6 +31,18 @@ private:
     void readRequests();
     void serve(HelperChannel::Received& request);
     void open();
+    // The chosen device with the stored settings applied; nothing, with OpenFailed sent, when it
+    // cannot be opened.
+    std::unique_ptr<SaneDevice> openChosen(const ScanSettings& settings, std::vector<SkippedOption>& skipped);
+    void listDevices(HelperMessage& request);
+    void openSettings();
+    void applySettings(HelperMessage& request);
+    void setOption(HelperMessage& request);
+    void preview(orl::FileDescriptor file);
+    // Sends `message` with the open device's options added.
+    void replyOptions(HelperMessage message);
+    // Says now and then, while the device sends data, that it does.
+    std::function<void()> progressReporter();
     void startPage();
     void scanPage(HelperMessage& request, orl::FileDescriptor file);
     void cancel();

@@ -234,6 +234,14 @@
         <source>Page si&amp;ze:</source>
         <translation>页面尺寸(&amp;Z)：</translation>
     </message>
+    <message>
+        <source>The scanner stopped responding and its driver was ended. The settings were not changed; check the scanner and open them again.</source>
+        <translation>扫描仪已停止响应，其驱动程序已被结束。设置未作更改；请检查扫描仪后重新打开设置。</translation>
+    </message>
+    <message>
+        <source>The scanner&apos;s driver stopped. The settings were not changed; open them again to go on.</source>
+        <translation>扫描仪的驱动程序已停止。设置未作更改；请重新打开设置以继续。</translation>
+    </message>
 </context>
 <context>
     <name>twscan::SourceDialog</name>
@@ -243,7 +251,9 @@
     </message>
     <message numerus="yes">
         <source>%n scanner(s) found.</source>
-        <translation><numerusform>找到 %n 台扫描仪。</numerusform></translation>
+        <translation>
+            <numerusform>找到 %n 台扫描仪。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -287,11 +297,21 @@
     </message>
     <message numerus="yes">
         <source>Searching for scanners… %n found so far.</source>
-        <translation><numerusform>正在查找扫描仪… 目前已找到 %n 台。</numerusform></translation>
+        <translation>
+            <numerusform>正在查找扫描仪… 目前已找到 %n 台。</numerusform>
+        </translation>
     </message>
     <message>
         <source>The last used scanner was not found.</source>
         <translation>未找到上次使用的扫描仪。</translation>
+    </message>
+    <message>
+        <source>The search stopped: a scanner&apos;s driver stopped responding and was ended.</source>
+        <translation>搜索已停止：某个扫描仪驱动程序停止响应，已被结束。</translation>
+    </message>
+    <message>
+        <source>The search stopped: a scanner&apos;s driver stopped.</source>
+        <translation>搜索已停止：某个扫描仪驱动程序已停止。</translation>
     </message>
 </context>
 </TS>

@@ -1,14 +1,12 @@
 // Which device a scan or the settings dialog uses.
 #pragma once
 
+#include "DeviceConnection.h"
 #include "ScanSettings.h"
 
 #include <string>
 
 namespace twscan {
-
-// SANE's virtual device, offered always and used when no scanner is found.
-inline constexpr const char* kVirtualDevice = "test";
 
 struct DeviceChoice {
     std::string name;

@@ -7,6 +7,9 @@
 
 namespace twscan {
 
+// SANE's virtual device, offered always and used when no scanner is found.
+inline constexpr const char* kVirtualDevice = "test";
+
 struct DeviceConnection {
     enum class Kind {
         Virtual, // SANE's test device

@@ -1,21 +1,34 @@
 #include "DeviceDiscovery.h"
 
+#include "RemoteScanner.h"
+
 #include <thread>
 
 namespace twscan {
 
-void DeviceDiscovery::State::publish(std::vector<DeviceEntry> devices, bool finished) {
+void DeviceDiscovery::State::publish(std::optional<std::vector<DeviceEntry>> devices, bool finished,
+                                     PageOutcome fault) {
     std::lock_guard lock(mutex);
-    progress.devices = std::move(devices);
+    if (!devices) {
+        progress.finished = true;
+        progress.fault = fault;
+        return;
+    }
+    progress.devices = std::move(*devices);
     progress.finished = finished;
 }
 
 DeviceDiscovery::DeviceDiscovery() : m_state(std::make_shared<State>()) {
     // Detached: a closed dialog must not wait for a slow network probe.
-    std::thread([state = m_state] {
-        SaneRuntime& sane = SaneRuntime::instance();
-        state->publish(sane.listDevices(true), false);
-        state->publish(sane.listDevices(false), true);
+    std::thread([state = m_state, stallLimit = RemoteScanner::configuredStallLimit()] {
+        const std::atomic<bool> neverCancelled{false};
+        RemoteScanner helper(stallLimit, neverCancelled);
+        for (const bool localOnly : {true, false}) {
+            auto devices = helper.listDevices(localOnly);
+            state->publish(std::move(devices), !localOnly, helper.fault());
+            if (helper.failed())
+                return;
+        }
     }).detach();
 }
 

@@ -1,12 +1,14 @@
-// Lists SANE's devices on a thread of its own, so that a dialog stays responsive while network
-// backends probe: the devices attached to this machine first, then every device. The thread shares
-// only this state with its owner and may outlive it.
+// Lists SANE's devices, through a helper process of the library's, on a thread of its own, so that a
+// dialog stays responsive while network backends probe: the devices attached to this machine first,
+// then every device. The thread shares only this state with its owner and may outlive it.
 #pragma once
 
-#include "SaneRuntime.h"
+#include "DeviceEntry.h"
+#include "PageOutcome.h"
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace twscan {
@@ -19,12 +21,14 @@ public:
     struct Progress {
         std::vector<DeviceEntry> devices; // found so far
         bool finished = false;
+        // The helper died or hung (and was ended) before the search finished.
+        std::optional<PageOutcome> fault;
     };
     Progress progress() const;
 
 private:
     struct State {
-        void publish(std::vector<DeviceEntry> devices, bool finished);
+        void publish(std::optional<std::vector<DeviceEntry>> devices, bool finished, PageOutcome fault);
         std::mutex mutex;
         Progress progress;
     };

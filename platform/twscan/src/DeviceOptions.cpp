@@ -167,55 +167,32 @@ std::optional<std::string> DeviceOptions::modeValue(ColourMode mode) const {
     return std::nullopt;
 }
 
-void DeviceOptions::apply(const ScanSettings& settings) {
-    // Source and mode first: on many devices they change the ranges of resolution and area.
-    if (settings.source)
-        applySource(*settings.source);
-    if (settings.mode)
-        applyMode(*settings.mode);
-    // The device's own resolution is set as well: a broken default would give a page of one pixel.
-    applyResolution(settings.resolution.value_or(resolution()));
-    if (settings.area)
-        applyArea(*settings.area);
+std::optional<int> DeviceOptions::depthFor(ColourMode mode, const std::string& modeValue) const {
+    const bool lineart = mode == ColourMode::BlackWhite && pick({modeValue}, kLineartModes);
+    const int depth = mode == ColourMode::BlackWhite ? 1 : 8;
+    if (lineart || !depthOffered(depth))
+        return std::nullopt;
+    return depth;
 }
 
-bool DeviceOptions::applyMode(ColourMode mode) {
-    auto value = modeValue(mode);
-    if (!value || !m_device.setText(SANE_NAME_SCAN_MODE, *value))
-        return false;
-    const bool lineart = mode == ColourMode::BlackWhite && pick({*value}, kLineartModes);
-    if (!lineart && depthOffered(mode == ColourMode::BlackWhite ? 1 : 8))
-        m_device.setNumber(SANE_NAME_BIT_DEPTH, mode == ColourMode::BlackWhite ? 1 : 8);
-    return true;
-}
-
-void DeviceOptions::applyResolution(double dpi) {
+std::optional<double> DeviceOptions::resolutionFor(double dpi) const {
     auto choices = resolutions();
     if (!choices)
-        return;
-    const double value =
-        choices->list.empty() ? std::clamp(dpi, choices->min, choices->max) : nearest(choices->list, dpi);
-    m_device.setNumber(SANE_NAME_SCAN_RESOLUTION, value);
+        return std::nullopt;
+    return choices->list.empty() ? std::clamp(dpi, choices->min, choices->max) : nearest(choices->list, dpi);
 }
 
-void DeviceOptions::applySource(PaperSource source) {
+std::optional<std::string> DeviceOptions::sourceValue(PaperSource source) const {
     auto o = m_device.option(SANE_NAME_SCAN_SOURCE);
-    if (!o)
-        return;
-    if (auto value = sourceChoice(o->stringChoices(), source))
-        m_device.setText(SANE_NAME_SCAN_SOURCE, *value);
+    return o ? sourceChoice(o->stringChoices(), source) : std::nullopt;
 }
 
-void DeviceOptions::applyArea(const ScanArea& area) {
-    auto limit = maximumArea();
-    if (!limit)
-        return;
-    const double left = std::clamp(area.left, 0.0, limit->width);
-    const double top = std::clamp(area.top, 0.0, limit->height);
-    m_device.setNumber(SANE_NAME_SCAN_TL_X, left);
-    m_device.setNumber(SANE_NAME_SCAN_TL_Y, top);
-    m_device.setNumber(SANE_NAME_SCAN_BR_X, std::min(left + area.width, limit->width));
-    m_device.setNumber(SANE_NAME_SCAN_BR_Y, std::min(top + area.height, limit->height));
+const std::set<std::string>& DeviceOptions::commonOptionNames() {
+    static const std::set<std::string> names{SANE_NAME_SCAN_MODE, SANE_NAME_SCAN_RESOLUTION,
+                                             SANE_NAME_SCAN_SOURCE, SANE_NAME_SCAN_TL_X,
+                                             SANE_NAME_SCAN_TL_Y,  SANE_NAME_SCAN_BR_X,
+                                             SANE_NAME_SCAN_BR_Y};
+    return names;
 }
 
 ColourMode DeviceOptions::mode() const {

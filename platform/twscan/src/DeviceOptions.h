@@ -1,11 +1,13 @@
-// Our settings in terms of one device's SANE options: what it offers, what it is set to, and
-// applying stored settings to it.
+// Our settings in terms of one device's SANE options: what it offers, what it is set to, and which
+// of its values stand for a setting (CommonSettingsWriter sets them in the helper).
 #pragma once
 
-#include "SaneDevice.h"
+#include "OptionReader.h"
 #include "ScanSettings.h"
 
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace twscan {
@@ -17,7 +19,7 @@ struct ResolutionChoices {
 
 class DeviceOptions {
 public:
-    explicit DeviceOptions(SaneDevice& device) : m_device(device) {}
+    explicit DeviceOptions(const OptionReader& device) : m_device(device) {}
 
     std::vector<ColourMode> modes() const;
     std::optional<ResolutionChoices> resolutions() const;
@@ -26,24 +28,26 @@ public:
     std::optional<ScanArea> maximumArea() const;
     bool offersSettings() const;
 
-    // The four common settings; the device's further options are StoredOptions'.
-    void apply(const ScanSettings& settings);
-
     // The device's current state in our terms.
     ColourMode mode() const;
     double resolution() const;
     PaperSource source() const;
     std::optional<ScanArea> area() const;
 
-private:
-    bool applyMode(ColourMode mode);
-    void applyResolution(double dpi);
-    void applySource(PaperSource source);
-    void applyArea(const ScanArea& area);
+    // The device's values for a setting: its scan mode for `mode` and then the bit depth to set with
+    // it, if any; the resolution nearest to `dpi` it takes; its name for a paper source.
     std::optional<std::string> modeValue(ColourMode mode) const;
+    std::optional<int> depthFor(ColourMode mode, const std::string& modeValue) const;
+    std::optional<double> resolutionFor(double dpi) const;
+    std::optional<std::string> sourceValue(PaperSource source) const;
+
+    // The options set through the four common settings rather than stored by name.
+    static const std::set<std::string>& commonOptionNames();
+
+private:
     bool depthOffered(int depth) const;
 
-    SaneDevice& m_device;
+    const OptionReader& m_device;
 };
 
 } // namespace twscan

@@ -31,6 +31,9 @@ public:
     // closed channel: the other end is not to be trusted any more.
     Received receive(std::chrono::milliseconds timeout);
 
+    // For watching it in an event loop.
+    int descriptor() const { return m_socket.get(); }
+
     // Closes this end: the other sees the channel closed.
     void close();
 

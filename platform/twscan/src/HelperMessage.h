@@ -12,7 +12,13 @@ enum class HelperRequest : std::uint8_t {
     Open = 1, // open the chosen device with the stored settings
     Start,    // start the next page: is there paper?
     Scan,     // read a page into the file passed along (starting it unless `started`)
-    Cancel,   // end the page being read
+    Cancel,   // end the page being read, or the preview
+    // The dialogs'.
+    ListDevices,  // SANE's devices, local ones only or all
+    OpenSettings, // open the chosen device for the settings dialog, the stored settings applied
+    Apply,        // set the four common settings that are present
+    SetOption,    // set one option by its index to the bytes passed, or press it (no bytes)
+    Preview,      // a preview of the whole bed into the file passed along
 };
 
 // What the helper answers.
@@ -22,6 +28,11 @@ enum class HelperReply : std::uint8_t {
     Started,  // a page was started, or why not
     Progress, // the device sent data: a slow device is not a hung one
     Done,     // the page is written to its file, or why not
+    Devices,  // the devices found
+    SettingsOpened, // the device's name and its options (OptionState)
+    Options,        // the options after a change
+    OptionSet,      // SANE's status and its text, SANE_INFO_* flags, then the options
+    PreviewDone,    // whether there is a preview, its kind, width and rows, then the options
 };
 
 class HelperMessage {

@@ -18,7 +18,7 @@ std::string numberText(SANE_Value_Type type, SANE_Word word) {
 
 } // namespace
 
-std::optional<std::string> optionText(const SaneDevice& device, const SaneOption& option) {
+std::optional<std::string> optionText(const OptionReader& device, const SaneOption& option) {
     const SANE_Option_Descriptor& d = *option.descriptor;
     if (!option.active() || !(d.cap & SANE_CAP_SOFT_DETECT) || d.size <= 0)
         return std::nullopt;

@@ -2,7 +2,7 @@
 // by their text, booleans yes/no, arrays as numbers separated by commas.
 #pragma once
 
-#include "SaneDevice.h"
+#include "OptionReader.h"
 
 #include <optional>
 #include <string>
@@ -10,6 +10,6 @@
 namespace twscan {
 
 // Nothing for options without a readable value (groups, buttons, inactive or write-only options).
-std::optional<std::string> optionText(const SaneDevice& device, const SaneOption& option);
+std::optional<std::string> optionText(const OptionReader& device, const SaneOption& option);
 
 } // namespace twscan

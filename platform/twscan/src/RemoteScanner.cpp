@@ -180,6 +180,29 @@ RemoteScanner::Page RemoteScanner::waitDone() {
     return page;
 }
 
+std::optional<std::vector<DeviceEntry>> RemoteScanner::listDevices(bool localOnly) {
+    HelperMessage request(HelperRequest::ListDevices);
+    request.putInt(localOnly);
+    if (!m_fault && !m_helper->channel().send(request))
+        fail(PageOutcome::DriverStopped);
+    auto reply = await(HelperReply::Devices);
+    if (!reply)
+        return std::nullopt;
+    std::int64_t count = 0;
+    bool whole = reply->takeInt(count) && count >= 0;
+    std::vector<DeviceEntry> devices;
+    for (std::int64_t i = 0; whole && i < count; ++i) {
+        DeviceEntry& d = devices.emplace_back();
+        whole = reply->takeText(d.name) && reply->takeText(d.vendor) && reply->takeText(d.model) &&
+                reply->takeText(d.type);
+    }
+    if (!whole) {
+        fail(PageOutcome::DriverStopped);
+        return std::nullopt;
+    }
+    return devices;
+}
+
 void RemoteScanner::cancel() {
     std::int64_t none = 0;
     m_cancelledAt.compare_exchange_strong(none, nowMilliseconds());

@@ -1,10 +1,12 @@
-// The scan as the library runs it: SANE in a helper process of its own, so that a driver that
-// crashes or hangs costs the page being read, not the program. Requests go to the helper one at a
+// The scan as the library runs it, and the search for devices: SANE in a helper process of its own,
+// so that a driver that crashes or hangs costs the page being read, not the program. Its calls block;
+// they are made off the user-interface thread. Requests go to the helper one at a
 // time; while one is answered, any message of the helper (data arriving) shows it is alive. A helper
 // that dies, sends nonsense, or says nothing for the stall limit is ended (killed when it hangs), and
 // every later request fails at once with why; the next scan starts a fresh helper.
 #pragma once
 
+#include "DeviceEntry.h"
 #include "HelperProcess.h"
 #include "PageOutcome.h"
 #include "ScanSettings.h"
@@ -52,11 +54,15 @@ public:
     void requestPage(int file, bool started);
     PageOutcome waitStarted();
     Page waitDone();
+    // Every device SANE finds, or only those attached to this machine; nothing when the helper failed.
+    std::optional<std::vector<DeviceEntry>> listDevices(bool localOnly);
     // From any thread: ends the page being read; a helper that does not answer soon after is killed.
     void cancel();
 
     // The helper is gone (died, hung or cancelled): nothing more can be asked of it.
     bool failed() const { return m_fault.has_value(); }
+    // Why it is gone.
+    PageOutcome fault() const;
 
     // [scan] stall-seconds of the settings file, 60 seconds when absent or not a positive number.
     static std::chrono::milliseconds configuredStallLimit();
@@ -66,7 +72,6 @@ private:
     std::optional<HelperMessage> await(HelperReply kind);
     void fail(PageOutcome why);
     PageOutcome outcomeIn(std::optional<HelperMessage>& reply);
-    PageOutcome fault() const;
 
     const std::chrono::milliseconds m_stallLimit;
     const std::atomic<bool>& m_cancelRequested;

@@ -1,6 +1,8 @@
-// One open SANE device: its handle closed on destruction, its options reached by name.
+// One open SANE device: its handle closed on destruction, its options reached by name. Only the
+// helper process opens one.
 #pragma once
 
+#include "OptionReader.h"
 #include "QuitSignals.h"
 
 #include <sane/sane.h>
@@ -14,25 +16,7 @@
 
 namespace twscan {
 
-// A numeric option's word as a number and back: fixed point for SANE_TYPE_FIXED, else an integer.
-double wordToNumber(SANE_Value_Type type, SANE_Word w);
-SANE_Word numberToWord(SANE_Value_Type type, double value);
-
-struct SaneOption {
-    SANE_Int index;
-    const SANE_Option_Descriptor* descriptor;
-
-    bool active() const { return SANE_OPTION_IS_ACTIVE(descriptor->cap); }
-    bool settable() const { return active() && SANE_OPTION_IS_SETTABLE(descriptor->cap); }
-    // Single-word numeric option (integer or fixed point).
-    bool numeric() const;
-    std::vector<std::string> stringChoices() const;
-    std::vector<double> numberChoices() const;
-    // Lowest and highest value of a range-constrained numeric option.
-    std::optional<std::pair<double, double>> numberRange() const;
-};
-
-class SaneDevice {
+class SaneDevice : public OptionReader {
 public:
     static std::unique_ptr<SaneDevice> open(const std::string& name, SANE_Status& status);
     ~SaneDevice();
@@ -42,16 +26,13 @@ public:
     const std::string& name() const { return m_name; }
     SANE_Handle handle() const { return m_handle; }
 
-    std::optional<SaneOption> option(std::string_view name) const;
-    std::vector<SaneOption> options() const;
-    std::optional<double> number(std::string_view name) const;
-    std::optional<std::string> text(std::string_view name) const;
+    std::vector<SaneOption> options() const override;
     bool setNumber(std::string_view name, double value);
     bool setText(std::string_view name, const std::string& value);
     bool setBool(std::string_view name, bool value);
     // Raw access by index, for front ends that show every option: `data` holds the option's full
     // size; `info` receives SANE's SANE_INFO_* flags of a set.
-    SANE_Status value(SANE_Int index, void* data) const;
+    SANE_Status value(SANE_Int index, void* data) const override;
     SANE_Status setValue(SANE_Int index, void* data, SANE_Int* info);
     SANE_Status press(SANE_Int index, SANE_Int* info);
 

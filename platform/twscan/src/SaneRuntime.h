@@ -1,18 +1,13 @@
 // SANE for the whole process: initialised once, device listing and opening serialised.
 #pragma once
 
+#include "DeviceEntry.h"
+
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace twscan {
-
-struct DeviceEntry {
-    std::string name;
-    std::string vendor;
-    std::string model;
-    std::string type;
-};
 
 class SaneRuntime {
 public:

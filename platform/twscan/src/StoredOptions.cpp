@@ -1,5 +1,7 @@
 #include "StoredOptions.h"
 
+#include "DeviceOptions.h"
+
 #include <sane/saneopts.h>
 
 #include <algorithm>
@@ -87,14 +89,6 @@ std::optional<std::string> listEntry(const SaneOption& option, const std::string
 
 } // namespace
 
-const std::set<std::string>& StoredOptions::commonSettings() {
-    static const std::set<std::string> names{SANE_NAME_SCAN_MODE, SANE_NAME_SCAN_RESOLUTION,
-                                             SANE_NAME_SCAN_SOURCE, SANE_NAME_SCAN_TL_X,
-                                             SANE_NAME_SCAN_TL_Y,  SANE_NAME_SCAN_BR_X,
-                                             SANE_NAME_SCAN_BR_Y};
-    return names;
-}
-
 bool StoredOptions::setFromText(SaneDevice& device, const std::string& name, const std::string& text) {
     const auto option = device.option(name);
     if (!option || !option->settable())
@@ -126,7 +120,7 @@ std::vector<SkippedOption> StoredOptions::apply(SaneDevice& device, const Settin
         const std::string& name = stored[i].first;
         const auto option = std::find_if(options.begin(), options.end(),
                                          [&name](const SaneOption& o) { return name == o.descriptor->name; });
-        if (isCommonSetting(name))
+        if (DeviceOptions::commonOptionNames().count(name))
             skipped.emplace_back(i, SkippedOption::Reason::CommonSetting);
         else if (option == options.end())
             skipped.emplace_back(i, SkippedOption::Reason::NoSuchOption);

@@ -6,7 +6,6 @@
 #include "SaneDevice.h"
 #include "SettingsFile.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,9 +28,6 @@ public:
     static std::vector<SkippedOption> apply(SaneDevice& device, const SettingsEntries& stored);
     // One option from its text; false when the device has no such option or does not take the value.
     static bool setFromText(SaneDevice& device, const std::string& name, const std::string& text);
-    // The options set through the four common settings rather than stored by name.
-    static const std::set<std::string>& commonSettings();
-    static bool isCommonSetting(const std::string& name) { return commonSettings().count(name) > 0; }
 };
 
 } // namespace twscan

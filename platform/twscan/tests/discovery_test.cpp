@@ -1,10 +1,11 @@
-// Finding and opening devices off the caller's thread, with a network device that is slow to find.
+// Finding devices off the caller's thread through the helper, with a network device that is slow to find.
 #include "DeviceDiscovery.h"
-#include "DeviceOpener.h"
+#include "ScanTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -50,32 +51,18 @@ TEST_F(SlowNetworkDevice, LocalDevicesAreReportedWhileTheNetworkIsSearched) {
     EXPECT_TRUE(lists(all.devices, "test:0"));
 }
 
-// Opening waits for the search to let go of SANE, on the opener's thread, not the caller's.
-TEST_F(SlowNetworkDevice, OpeningADeviceDoesNotWaitForTheSearch) {
+// A helper killed in the middle of the search (as one whose driver crashed): the search ends and says
+// why, with what was found before.
+TEST_F(SlowNetworkDevice, ASearchWhoseHelperDiesEndsAndSaysSo) {
     DeviceDiscovery discovery;
     ASSERT_TRUE(waitFor([&] { return !discovery.progress().devices.empty(); }));
-    ScanSettings settings;
-    settings.device = "test:0";
-    DeviceOpener opener(settings);
-    EXPECT_FALSE(discovery.progress().finished);
-    ASSERT_TRUE(waitFor([&] { return opener.done(); }));
-    EXPECT_TRUE(discovery.progress().finished);
-    SANE_Status status = SANE_STATUS_INVAL;
-    const auto device = opener.takeDevice(status);
-    ASSERT_TRUE(device) << sane_strstatus(status);
-    EXPECT_EQ(device->name(), "test:0");
-    EXPECT_TRUE(opener.choice().named);
-}
-
-TEST(DeviceOpener, ADeviceThatIsGoneIsReportedWithItsName) {
-    ScanSettings settings;
-    settings.device = "gone:7";
-    DeviceOpener opener(settings);
-    ASSERT_TRUE(waitFor([&] { return opener.done(); }));
-    SANE_Status status = SANE_STATUS_GOOD;
-    EXPECT_FALSE(opener.takeDevice(status));
-    EXPECT_NE(status, SANE_STATUS_GOOD);
-    EXPECT_EQ(opener.choice().name, "gone:7");
+    ASSERT_TRUE(waitFor([] { return test::helperProcesses().size() == 1; }));
+    kill(test::helperProcesses().front(), SIGKILL);
+    DeviceDiscovery::Progress ended;
+    ASSERT_TRUE(waitFor([&] { return (ended = discovery.progress()).finished; }));
+    EXPECT_EQ(ended.fault, PageOutcome::DriverStopped);
+    EXPECT_TRUE(lists(ended.devices, "test:0"));
+    EXPECT_TRUE(waitFor([] { return test::helperProcesses().empty(); }));
 }
 
 } // namespace

@@ -237,7 +237,7 @@ TEST(SettingsDialogOptions, ARefusedValueShowsTheReasonBesideTheControl) {
     });
     EXPECT_EQ(TwainSetUI(), 1);
     unsetenv("ORLFAULT_REFUSE_BACK_GREY");
-    EXPECT_EQ(reason, QString::fromUtf8(sane_strstatus(SANE_STATUS_INVAL)));
+    EXPECT_EQ(reason, QStringLiteral("Invalid argument")); // SANE's text for SANE_STATUS_INVAL
     EXPECT_EQ(shown, 128);
     EXPECT_FALSE(SettingsFile::load(SettingsStore::filePath())->value("orlfault:0", "back-grey").has_value());
 }

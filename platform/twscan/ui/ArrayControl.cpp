@@ -6,7 +6,7 @@
 
 namespace twscan {
 
-ArrayControl::ArrayControl(SaneDevice& device, SANE_Int index, QWidget* parent)
+ArrayControl::ArrayControl(RemoteDevice& device, SANE_Int index, QWidget* parent)
     : OptionControl(device, index, parent), m_values(new QLineEdit(this)) {
     m_values->setReadOnly(true);
     addEditor(m_values, 1);

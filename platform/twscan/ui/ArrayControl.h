@@ -10,7 +10,7 @@ namespace twscan {
 class ArrayControl : public OptionControl {
     Q_OBJECT
 public:
-    ArrayControl(SaneDevice& device, SANE_Int index, QWidget* parent);
+    ArrayControl(RemoteDevice& device, SANE_Int index, QWidget* parent);
 
 protected:
     void showValue(const SANE_Option_Descriptor& d) override;

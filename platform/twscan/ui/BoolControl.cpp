@@ -5,7 +5,7 @@
 
 namespace twscan {
 
-BoolControl::BoolControl(SaneDevice& device, SANE_Int index, QWidget* parent)
+BoolControl::BoolControl(RemoteDevice& device, SANE_Int index, QWidget* parent)
     : OptionControl(device, index, parent), m_box(new QCheckBox(this)) {
     addEditor(m_box, 1);
     connect(m_box, &QCheckBox::toggled, this, [this](bool on) {

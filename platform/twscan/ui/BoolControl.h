@@ -10,7 +10,7 @@ namespace twscan {
 class BoolControl : public OptionControl {
     Q_OBJECT
 public:
-    BoolControl(SaneDevice& device, SANE_Int index, QWidget* parent);
+    BoolControl(RemoteDevice& device, SANE_Int index, QWidget* parent);
 
 protected:
     void showValue(const SANE_Option_Descriptor& d) override;

@@ -7,7 +7,7 @@
 
 namespace twscan {
 
-ButtonControl::ButtonControl(SaneDevice& device, SANE_Int index, QWidget* parent)
+ButtonControl::ButtonControl(RemoteDevice& device, SANE_Int index, QWidget* parent)
     : OptionControl(device, index, parent), m_button(new QPushButton(saneText(descriptor().title), this)) {
     addEditor(m_button);
     row()->addStretch(1);

@@ -10,7 +10,7 @@ namespace twscan {
 class ButtonControl : public OptionControl {
     Q_OBJECT
 public:
-    ButtonControl(SaneDevice& device, SANE_Int index, QWidget* parent);
+    ButtonControl(RemoteDevice& device, SANE_Int index, QWidget* parent);
 
 protected:
     void showValue(const SANE_Option_Descriptor&) override {}

@@ -9,7 +9,7 @@
 
 namespace twscan {
 
-ListControl::ListControl(SaneDevice& device, SANE_Int index, QWidget* parent)
+ListControl::ListControl(RemoteDevice& device, SANE_Int index, QWidget* parent)
     : OptionControl(device, index, parent), m_box(new QComboBox(this)) {
     // Long entries must not widen the dialog past the screen.
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

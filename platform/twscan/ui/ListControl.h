@@ -10,7 +10,7 @@ namespace twscan {
 class ListControl : public OptionControl {
     Q_OBJECT
 public:
-    ListControl(SaneDevice& device, SANE_Int index, QWidget* parent);
+    ListControl(RemoteDevice& device, SANE_Int index, QWidget* parent);
 
 protected:
     void showValue(const SANE_Option_Descriptor& d) override;

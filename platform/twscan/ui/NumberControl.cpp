@@ -16,7 +16,7 @@ constexpr double kMaxSliderSteps = 1000;
 
 } // namespace
 
-NumberControl::NumberControl(SaneDevice& device, SANE_Int index, QWidget* parent)
+NumberControl::NumberControl(RemoteDevice& device, SANE_Int index, QWidget* parent)
     : OptionControl(device, index, parent), m_slider(new QSlider(Qt::Horizontal, this)),
       m_spin(new QDoubleSpinBox(this)) {
     // Only a finished entry reaches the device, not every key typed.

@@ -12,7 +12,7 @@ namespace twscan {
 class NumberControl : public OptionControl {
     Q_OBJECT
 public:
-    NumberControl(SaneDevice& device, SANE_Int index, QWidget* parent);
+    NumberControl(RemoteDevice& device, SANE_Int index, QWidget* parent);
 
 protected:
     void showValue(const SANE_Option_Descriptor& d) override;

@@ -5,12 +5,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace twscan {
 
-OptionControl::OptionControl(SaneDevice& device, SANE_Int index, QWidget* parent)
+OptionControl::OptionControl(RemoteDevice& device, SANE_Int index, QWidget* parent)
     : QWidget(parent), m_device(device), m_index(index), m_row(new QHBoxLayout(this)),
       m_reason(new QLabel(this)) {
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -23,7 +24,11 @@ OptionControl::OptionControl(SaneDevice& device, SANE_Int index, QWidget* parent
 }
 
 const SANE_Option_Descriptor& OptionControl::descriptor() const {
-    return *sane_get_option_descriptor(m_device.handle(), m_index);
+    // An option the device no longer has shows as inactive until the panel is rebuilt.
+    static const SANE_Option_Descriptor absent{"", "", "", SANE_TYPE_GROUP, SANE_UNIT_NONE, 0, SANE_CAP_INACTIVE,
+                                               SANE_CONSTRAINT_NONE, {nullptr}};
+    const SANE_Option_Descriptor* d = m_device.descriptor(m_index);
+    return d ? *d : absent;
 }
 
 void OptionControl::refresh() {
@@ -63,12 +68,12 @@ bool OptionControl::readValue(void* data) const {
            m_device.value(m_index, data) == SANE_STATUS_GOOD;
 }
 
-void OptionControl::writeValue(void* data) {
-    SANE_Int info = 0;
-    const SANE_Status status =
-        data ? m_device.setValue(m_index, data, &info) : m_device.press(m_index, &info);
-    if (status != SANE_STATUS_GOOD) {
-        m_reason->setText(saneText(sane_strstatus(status)));
+void OptionControl::writeValue(const void* data) {
+    const std::size_t size = data ? static_cast<std::size_t>(std::max(descriptor().size, 0)) : 0;
+    const RemoteDevice::SetResult set = m_device.setValue(m_index, data, size);
+    const SANE_Int info = set.info;
+    if (set.status != SANE_STATUS_GOOD) {
+        m_reason->setText(saneText(set.statusText.c_str()));
         m_reason->show();
         refresh();
         return;

@@ -1,8 +1,8 @@
-// One SANE option in the settings dialog: its editor, its state (inactive, read-only) and the reason
+// One SANE option of the device in the settings dialog: its editor, its state (inactive, read-only) and the reason
 // the device gave when it refused a value. One subclass per kind of option builds the editor.
 #pragma once
 
-#include "SaneDevice.h"
+#include "RemoteDevice.h"
 
 #include <QWidget>
 
@@ -14,7 +14,7 @@ namespace twscan {
 class OptionControl : public QWidget {
     Q_OBJECT
 public:
-    OptionControl(SaneDevice& device, SANE_Int index, QWidget* parent);
+    OptionControl(RemoteDevice& device, SANE_Int index, QWidget* parent);
 
     SANE_Int index() const { return m_index; }
     // The descriptor as the device describes it now (it may change whenever an option is set).
@@ -35,7 +35,7 @@ protected:
     // Whether the operator may change the value (false: shown read-only).
     virtual void setEditable(bool editable) = 0;
 
-    SaneDevice& device() const { return m_device; }
+    RemoteDevice& device() const { return m_device; }
     // Puts an editor into the control's row, before the place of the reason.
     void addEditor(QWidget* editor, int stretch = 0);
     QHBoxLayout* row() const { return m_row; }
@@ -43,12 +43,12 @@ protected:
     bool readValue(void* data) const;
     // Sets the value, or presses a button when `data` is null; a refusal is shown beside the
     // control and the device's value shown again.
-    void writeValue(void* data);
+    void writeValue(const void* data);
     // A text option's value, in a buffer of the option's full size; too long a text is not sent.
     void writeText(const QString& text);
 
 private:
-    SaneDevice& m_device;
+    RemoteDevice& m_device;
     SANE_Int m_index;
     QHBoxLayout* m_row;
     QLabel* m_reason;

@@ -15,7 +15,7 @@ bool isList(const SANE_Option_Descriptor& d) {
     return d.constraint_type == SANE_CONSTRAINT_WORD_LIST || d.constraint_type == SANE_CONSTRAINT_STRING_LIST;
 }
 
-OptionControl* createNumberControl(SaneDevice& device, SANE_Int index, const SANE_Option_Descriptor& d,
+OptionControl* createNumberControl(RemoteDevice& device, SANE_Int index, const SANE_Option_Descriptor& d,
                                    QWidget* parent) {
     if (d.size != static_cast<SANE_Int>(sizeof(SANE_Word)))
         return new ArrayControl(device, index, parent);
@@ -26,8 +26,8 @@ OptionControl* createNumberControl(SaneDevice& device, SANE_Int index, const SAN
 
 } // namespace
 
-OptionControl* createOptionControl(SaneDevice& device, SANE_Int index, QWidget* parent) {
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(device.handle(), index);
+OptionControl* createOptionControl(RemoteDevice& device, SANE_Int index, QWidget* parent) {
+    const SANE_Option_Descriptor* d = device.descriptor(index);
     if (!d || !d->name || !*d->name)
         return nullptr;
     switch (d->type) {

@@ -6,6 +6,6 @@
 namespace twscan {
 
 // Nothing for groups and options without a name.
-OptionControl* createOptionControl(SaneDevice& device, SANE_Int index, QWidget* parent);
+OptionControl* createOptionControl(RemoteDevice& device, SANE_Int index, QWidget* parent);
 
 } // namespace twscan

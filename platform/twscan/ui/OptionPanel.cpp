@@ -10,16 +10,7 @@
 
 namespace twscan {
 
-namespace {
-
-SANE_Int optionCount(const SaneDevice& device) {
-    SANE_Int count = 0;
-    return device.value(0, &count) == SANE_STATUS_GOOD ? count : 0;
-}
-
-} // namespace
-
-OptionPanel::OptionPanel(SaneDevice& device, std::set<std::string> shownElsewhere, QWidget* parent)
+OptionPanel::OptionPanel(RemoteDevice& device, std::set<std::string> shownElsewhere, QWidget* parent)
     : QWidget(parent), m_device(device), m_shownElsewhere(std::move(shownElsewhere)),
       m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -34,11 +25,11 @@ void OptionPanel::build() {
     sections->setContentsMargins(0, 0, 0, 0);
     m_layout->addWidget(m_sections);
 
-    m_optionCount = optionCount(m_device);
+    m_optionCount = m_device.optionCount();
     QGroupBox* group = nullptr;
     QFormLayout* form = nullptr;
     for (SANE_Int i = 1; i < m_optionCount; ++i) {
-        const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_device.handle(), i);
+        const SANE_Option_Descriptor* d = m_device.descriptor(i);
         if (!d)
             continue;
         if (d->type == SANE_TYPE_GROUP || !form) {
@@ -59,7 +50,7 @@ void OptionPanel::build() {
         form->addRow(label, control);
         m_controls.push_back(control);
         connect(control, &OptionControl::optionSet, this, [this](SANE_Int index, SANE_Int info) {
-            if (const SANE_Option_Descriptor* set = sane_get_option_descriptor(m_device.handle(), index))
+            if (const SANE_Option_Descriptor* set = m_device.descriptor(index); set && set->name)
                 m_setByOperator.insert(set->name);
             emit optionSet(info);
         });
@@ -93,7 +84,7 @@ void OptionPanel::showAdvanced() {
 }
 
 void OptionPanel::refresh() {
-    if (optionCount(m_device) != m_optionCount) {
+    if (m_device.optionCount() != m_optionCount) {
         build();
         return;
     }

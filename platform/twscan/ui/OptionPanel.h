@@ -18,7 +18,7 @@ class OptionPanel : public QWidget {
     Q_OBJECT
 public:
     // `shownElsewhere`: SANE names of options the dialog shows in its own terms.
-    OptionPanel(SaneDevice& device, std::set<std::string> shownElsewhere, QWidget* parent = nullptr);
+    OptionPanel(RemoteDevice& device, std::set<std::string> shownElsewhere, QWidget* parent = nullptr);
 
     void setAdvancedShown(bool shown);
     // Shows every option afresh; rebuilt when the device now has other options.
@@ -34,7 +34,7 @@ private:
     void build();
     void showAdvanced();
 
-    SaneDevice& m_device;
+    RemoteDevice& m_device;
     std::set<std::string> m_shownElsewhere;
     std::set<std::string> m_setByOperator;
     QVBoxLayout* m_layout;

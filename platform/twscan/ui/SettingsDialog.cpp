@@ -1,15 +1,13 @@
 #include "SettingsDialog.h"
 
-#include "DeviceOpener.h"
 #include "DialogButtons.h"
 #include "GuiThread.h"
+#include "OperatorNotice.h"
 #include "OptionPanel.h"
-#include "OptionSnapshot.h"
 #include "OptionText.h"
 #include "PreviewArea.h"
-#include "PreviewScan.h"
+#include "RemoteScanner.h"
 #include "SettingsStore.h"
-#include "StoredOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,19 +18,17 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
-
-#include <sane/saneopts.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace twscan {
 
@@ -49,9 +45,6 @@ constexpr PageSize kPageSizes[] = {
     {"A4", 210, 297}, {"A5", 148, 210},         {"A6", 105, 148},
     {"B5", 176, 250}, {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6},
 };
-
-// Resolution of the preview: enough to see the page, quick on any scanner.
-constexpr double kPreviewDpi = 50;
 
 QVariant areaValue(const ScanArea& a) {
     return QList<QVariant>{a.left, a.top, a.width, a.height};
@@ -74,25 +67,43 @@ void selectData(QComboBox* box, const QVariant& value) {
         box->setCurrentIndex(i);
 }
 
-// Opens the device off this thread (a search or another opening may hold SANE for seconds) while the
-// user interface keeps answering; nothing when it cannot be opened or the operator gives up.
-std::unique_ptr<SaneDevice> openDevice(const ScanSettings& settings) {
-    DeviceOpener opener(settings);
+// Opens the device in the helper while the user interface keeps answering (finding it may mean a
+// search for devices); false when it cannot be opened, the helper failed or the operator gave up.
+bool openDevice(RemoteDevice& device) {
     QProgressDialog progress(
         QCoreApplication::translate("twscan::SettingsDialog", "Opening the scanner\u2026"),
         QCoreApplication::translate("twscan::SettingsDialog", "Cancel"), 0, 0);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(400);
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (opener.done() || progress.wasCanceled())
-            loop.quit();
-    });
-    poll.start(20);
-    loop.exec();
-    SANE_Status status = SANE_STATUS_GOOD;
-    return progress.wasCanceled() ? nullptr : opener.takeDevice(status);
+    QObject::connect(&progress, &QProgressDialog::canceled, [&device] { device.abandon(); });
+    return device.open();
+}
+
+// What the operator is told when the helper died or hung while the dialog waited on it.
+QString faultMessage(PageOutcome fault) {
+    return fault == PageOutcome::NotResponding
+               ? QCoreApplication::translate("twscan::SettingsDialog",
+                                             "The scanner stopped responding and its driver was ended. The "
+                                             "settings were not changed; check the scanner and open them again.")
+               : QCoreApplication::translate("twscan::SettingsDialog",
+                                             "The scanner's driver stopped. The settings were not changed; open "
+                                             "them again to go on.");
+}
+
+QImage previewImage(const RemoteDevice::Preview& preview) {
+    const PreviewFrame& frame = preview.frame;
+    const QImage::Format format = frame.kind == PageKind::Colour ? QImage::Format_RGB888
+                                  : frame.kind == PageKind::Grey ? QImage::Format_Grayscale8
+                                                                 : QImage::Format_Mono;
+    QImage image(static_cast<int>(frame.width), static_cast<int>(frame.rows), format);
+    if (image.isNull())
+        return image;
+    if (format == QImage::Format_Mono)
+        image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)}); // bilevel rows: 1 = black
+    const std::size_t rowBytes = pageRowBytes(frame.kind, frame.width);
+    for (std::uint32_t y = 0; y < frame.rows; ++y)
+        std::memcpy(image.scanLine(static_cast<int>(y)), preview.rows.data() + y * rowBytes, rowBytes);
+    return image;
 }
 
 // Settings with one field set, the others left to the device.
@@ -114,13 +125,14 @@ void storeOption(std::vector<std::pair<std::string, std::string>>& stored, const
 
 } // namespace
 
-SettingsDialog::SettingsDialog(SaneDevice& device, QWidget* parent)
+SettingsDialog::SettingsDialog(RemoteDevice& device, QWidget* parent)
     : QDialog(parent), m_device(device), m_options(device), m_mode(new QComboBox(this)),
       m_resolutionList(new QComboBox(this)), m_resolutionRange(new QSpinBox(this)),
       m_source(new QComboBox(this)), m_pageSize(new QComboBox(this)), m_pageInfo(new QLabel(this)),
       m_preview(new PreviewArea(this)), m_previewButton(new QPushButton(tr("Pre&view"), this)),
       m_moreOptions(new QCheckBox(tr("&More options"), this)),
-      m_panel(new OptionPanel(device, StoredOptions::commonSettings(), this)) {
+      m_panel(new OptionPanel(device, DeviceOptions::commonOptionNames(), this)),
+      m_previewBusy(new QProgressBar(this)) {
     setWindowTitle(tr("Scan settings \u2014 %1").arg(QString::fromStdString(device.name())));
     auto* top = new QHBoxLayout;
     m_commonBox = buildCommon();
@@ -149,17 +161,16 @@ SettingsDialog::SettingsDialog(SaneDevice& device, QWidget* parent)
         if (info & (SANE_INFO_RELOAD_OPTIONS | SANE_INFO_RELOAD_PARAMS))
             refreshAll();
     });
+    // Without a device to work on the dialog has nothing to show; run() tells the operator why.
+    m_device.setFailureHandler([this] { reject(); });
     showCommon();
     resize(760, 720);
 }
 
-SettingsDialog::~SettingsDialog() {
-    stopPreview();
-}
-
 void SettingsDialog::done(int result) {
-    // OK and Cancel read and set the device: the preview must have let go of it.
-    stopPreview();
+    // Cancel during a preview stops waiting for it at once, even on a device that hangs.
+    if (m_previewRunning)
+        m_device.abandon();
     QDialog::done(result);
 }
 
@@ -227,13 +238,18 @@ QWidget* SettingsDialog::buildPreview() {
     m_preview->setObjectName(QStringLiteral("preview"));
     m_previewButton->setObjectName(QStringLiteral("previewButton"));
     m_previewButton->setToolTip(tr("Scan the whole bed at low resolution, then drag the area to scan"));
+    m_previewBusy->setObjectName(QStringLiteral("previewBusy"));
+    m_previewBusy->setRange(0, 0); // turns while the preview is scanned
+    m_previewBusy->setTextVisible(false);
+    m_previewBusy->hide();
     column->addWidget(m_preview, 1);
+    column->addWidget(m_previewBusy);
     column->addWidget(m_previewButton);
     connect(m_previewButton, &QPushButton::clicked, this, &SettingsDialog::startPreview);
     connect(m_preview, &PreviewArea::areaDragged, this,
             [this](const ScanArea& area) {
                 // The device is the preview's while it scans; the drawn area is put back after.
-                if (!m_previewThread)
+                if (!m_previewRunning)
                     applyCommon(only(&ScanSettings::area, area));
             });
     return box;
@@ -243,25 +259,28 @@ bool SettingsDialog::run() {
     if (!onGuiThread())
         return false;
     ScanSettings settings = SettingsStore::load();
-    auto device = openDevice(settings);
-    if (!device)
+    RemoteDevice device(RemoteScanner::configuredStallLimit());
+    const bool opened = openDevice(device);
+    if (const auto fault = device.fault(); fault && *fault != PageOutcome::Cancelled) {
+        postOperatorNotice(faultMessage(*fault));
+        return true; // told here: the caller must not add that the device cannot be opened
+    }
+    if (!opened || !DeviceOptions(device).offersSettings())
         return false;
-    settings.deviceOptions = SettingsStore::deviceOptions(device->name());
-    DeviceOptions(*device).apply(settings);
-    StoredOptions::apply(*device, settings.deviceOptions);
-    if (!DeviceOptions(*device).offersSettings())
-        return false;
-    const OptionSnapshot before(*device);
-    SettingsDialog dialog(*device);
-    if (dialog.exec() != QDialog::Accepted) {
-        before.restore(*device);
+    settings.deviceOptions = SettingsStore::deviceOptions(device.name());
+    SettingsDialog dialog(device);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (const auto fault = device.fault(); fault && *fault != PageOutcome::Cancelled) {
+        postOperatorNotice(faultMessage(*fault));
         return true;
     }
+    if (!accepted)
+        return true;
     if (settings.device.empty())
-        settings.device = device->name();
+        settings.device = device.name();
     settings = dialog.chosen(settings);
     const bool saved = SettingsStore::save(settings) &&
-                       SettingsStore::saveDeviceOptions(device->name(), settings.deviceOptions);
+                       SettingsStore::saveDeviceOptions(device.name(), settings.deviceOptions);
     // An unreadable settings file has been told by the library's own notice; the device did offer
     // its settings, so the caller must not add that it cannot.
     return saved || SettingsStore::fileUnreadable();
@@ -286,7 +305,7 @@ ScanSettings SettingsDialog::chosen(ScanSettings settings) const {
 }
 
 void SettingsDialog::applyCommon(const ScanSettings& change) {
-    m_options.apply(change);
+    m_device.apply(change);
     refreshAll();
 }
 
@@ -354,7 +373,7 @@ void SettingsDialog::showSources() {
     // Sheets in a feeder cannot be previewed: the presets set the area.
     const bool flatbed = m_options.sources().empty() || m_options.source() == PaperSource::Flatbed;
     m_preview->setEnabled(flatbed && m_options.maximumArea());
-    m_previewButton->setEnabled(flatbed && m_options.maximumArea() && !m_previewThread);
+    m_previewButton->setEnabled(flatbed && m_options.maximumArea() && !m_previewRunning);
 }
 
 void SettingsDialog::showPageSizes() {
@@ -406,13 +425,13 @@ void SettingsDialog::showArea() {
 }
 
 void SettingsDialog::showPageInfo() {
-    SANE_Parameters p{};
-    if (m_device.parameters(p) != SANE_STATUS_GOOD || p.pixels_per_line <= 0) {
+    const auto size = m_device.pageSize();
+    if (!size || size->pixelsPerLine <= 0) {
         m_pageInfo->clear();
         return;
     }
-    m_pageInfo->setText(p.lines > 0 ? tr("Page: %1 \u00d7 %2 pixels").arg(p.pixels_per_line).arg(p.lines)
-                                    : tr("Page: %1 pixels wide").arg(p.pixels_per_line));
+    m_pageInfo->setText(size->lines > 0 ? tr("Page: %1 \u00d7 %2 pixels").arg(size->pixelsPerLine).arg(size->lines)
+                                        : tr("Page: %1 pixels wide").arg(size->pixelsPerLine));
 }
 
 ScanArea SettingsDialog::typedArea() const {
@@ -429,49 +448,22 @@ void SettingsDialog::applyPageSize(int item) {
 }
 
 void SettingsDialog::startPreview() {
-    if (m_previewThread)
+    if (m_previewRunning)
         return;
-    // The preview's own settings are put back once it is done.
-    m_beforePreview = std::make_unique<OptionSnapshot>(m_device);
-    if (const auto limit = m_options.maximumArea()) {
-        ScanSettings preview;
-        preview.resolution = kPreviewDpi;
-        preview.area = *limit;
-        m_options.apply(preview);
-    }
-    m_device.setBool(SANE_NAME_PREVIEW, true);
     setPreviewRunning(true);
-    m_previewCancelled = false;
-    m_previewThread = QThread::create([this] { m_previewImage = scanPreview(m_device, m_previewCancelled); });
-    connect(m_previewThread, &QThread::finished, this, &SettingsDialog::finishPreview);
-    m_previewThread->start();
-}
-
-void SettingsDialog::stopPreview() {
-    if (!m_previewThread)
-        return;
-    m_previewCancelled = true;
-    m_device.cancelFromAnyThread();
-    m_previewThread->wait();
-    finishPreview();
-}
-
-void SettingsDialog::finishPreview() {
-    // Called once the thread has ended: by its signal, or at once by stopPreview (the signal's call that
-    // still waits then finds nothing to do).
-    if (!m_previewThread)
-        return;
-    m_previewThread->deleteLater();
-    m_previewThread = nullptr;
-    m_beforePreview->restore(m_device);
-    m_beforePreview.reset();
-    m_preview->setImage(m_previewImage);
+    // The helper sets the preview's own settings and puts the operator's back once it is done.
+    const auto preview = m_device.preview();
+    if (!preview)
+        return; // cancelled, or the helper failed: the dialog is closing
+    m_preview->setImage(previewImage(*preview));
     setPreviewRunning(false);
     refreshAll();
 }
 
 void SettingsDialog::setPreviewRunning(bool running) {
     // Only Cancel stays: nothing else may touch the device while the preview reads it.
+    m_previewRunning = running;
+    m_previewBusy->setVisible(running);
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_commonBox, m_panel, m_moreOptions, m_ok, m_previewButton})
         w->setEnabled(!running);

@@ -1,38 +1,35 @@
 // The scan settings of the current device, built from every option it reports: the four common
 // settings (colour mode, resolution, paper source, page size and area) at the top with a preview of
-// the bed, then the device's own options in its groups. Options are set on the open device as the
-// operator changes them; OK stores them for later scans, Cancel puts the device back as it was.
+// the bed, then the device's own options in its groups. The device is open in a helper process of its
+// own (RemoteDevice); options are set on it as the operator changes them; OK stores them for later
+// scans, Cancel leaves the stored settings as they were (the helper and its device go with the
+// dialog). A helper that dies or hangs closes the dialog, and the operator is told.
 #pragma once
 
 #include "DeviceOptions.h"
+#include "RemoteDevice.h"
 #include "ScanSettings.h"
 
 #include <QDialog>
-#include <QImage>
-
-#include <atomic>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QThread;
 
 namespace twscan {
 
 class OptionPanel;
-class OptionSnapshot;
 class PreviewArea;
 
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SettingsDialog(SaneDevice& device, QWidget* parent = nullptr);
-    ~SettingsDialog() override;
+    explicit SettingsDialog(RemoteDevice& device, QWidget* parent = nullptr);
 
     // On the user-interface thread: false when the device cannot be opened or offers no settings;
     // true after OK (settings stored) and after Cancel (previous settings kept).
@@ -59,12 +56,10 @@ private:
     void applyPageSize(int item);
     void refreshAll();
     void startPreview();
-    void stopPreview();
-    void finishPreview();
     void setPreviewRunning(bool running);
     ScanArea typedArea() const;
 
-    SaneDevice& m_device;
+    RemoteDevice& m_device;
     DeviceOptions m_options;
     QComboBox* m_mode;
     QComboBox* m_resolutionList;
@@ -83,12 +78,10 @@ private:
     QPushButton* m_previewButton;
     QCheckBox* m_moreOptions;
     OptionPanel* m_panel;
-    QThread* m_previewThread = nullptr;
-    std::atomic<bool> m_previewCancelled{false};
-    std::unique_ptr<OptionSnapshot> m_beforePreview;
+    QProgressBar* m_previewBusy;
+    bool m_previewRunning = false;
     QWidget* m_commonBox = nullptr;
     QPushButton* m_ok = nullptr;
-    QImage m_previewImage; // written by the preview thread, read once it has finished
 };
 
 } // namespace twscan

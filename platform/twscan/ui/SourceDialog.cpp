@@ -2,7 +2,6 @@
 
 #include "DialogButtons.h"
 
-#include "DeviceChoice.h"
 #include "DeviceConnection.h"
 #include "GuiThread.h"
 #include "SaneText.h"
@@ -162,9 +161,10 @@ void SourceDialog::showProgress() {
         replaceVirtualPlaceholder(progress.devices);
     if (progress.finished) {
         m_poll->stop();
-        dropDevicesNotFound(progress.devices);
+        if (!progress.fault)
+            dropDevicesNotFound(progress.devices);
     }
-    showSummary(!progress.finished);
+    showSummary(!progress.finished, progress.fault);
 }
 
 // SANE lists its test devices by their own names ("test:0") when its test backend is on.
@@ -236,7 +236,7 @@ void SourceDialog::dropDevicesNotFound(const std::vector<DeviceEntry>& found) {
     }
 }
 
-void SourceDialog::showSummary(bool searching) {
+void SourceDialog::showSummary(bool searching, std::optional<PageOutcome> fault) {
     int found = 0;
     bool missing = false;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
@@ -248,6 +248,11 @@ void SourceDialog::showSummary(bool searching) {
                              : tr("%n scanner(s) found.", nullptr, found);
     if (missing)
         text += u' ' + tr("The last used scanner was not found.");
+    // A search cut short has not shown that the others are gone: they stay listed.
+    if (fault == PageOutcome::NotResponding)
+        text += u' ' + tr("The search stopped: a scanner's driver stopped responding and was ended.");
+    else if (fault)
+        text += u' ' + tr("The search stopped: a scanner's driver stopped.");
     m_summary->setText(text);
     m_busy->setVisible(searching);
     m_refresh->setEnabled(!searching);

@@ -1,7 +1,8 @@
 // The scanner dialog: every SANE device as it is found, with its vendor, model, type and how it is
 // reached; the virtual scanner last; the remembered device selected, and marked when it is missing
-// rather than replaced. Searching runs on a thread of its own, so the dialog answers at once; Refresh
-// searches again. OK remembers the chosen device in the settings file.
+// rather than replaced. Searching runs on a thread of its own, through the library's helper process, so
+// the dialog answers at once; a search whose helper dies or hangs says so, and Refresh searches again
+// with a fresh helper. OK remembers the chosen device in the settings file.
 #pragma once
 
 #include "DeviceDiscovery.h"
@@ -41,7 +42,7 @@ private:
     void dropDevicesNotFound(const std::vector<DeviceEntry>& found);
     void replaceVirtualPlaceholder(const std::vector<DeviceEntry>& found);
     QString connectionText(const std::string& name) const;
-    void showSummary(bool searching);
+    void showSummary(bool searching, std::optional<PageOutcome> fault = std::nullopt);
     QTreeWidgetItem* itemFor(const std::string& name) const;
     QTreeWidgetItem* newItem(const std::string& name);
 

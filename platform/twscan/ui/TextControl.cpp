@@ -7,7 +7,7 @@
 
 namespace twscan {
 
-TextControl::TextControl(SaneDevice& device, SANE_Int index, QWidget* parent)
+TextControl::TextControl(RemoteDevice& device, SANE_Int index, QWidget* parent)
     : OptionControl(device, index, parent), m_edit(new QLineEdit(this)) {
     addEditor(m_edit, 1);
     connect(m_edit, &QLineEdit::editingFinished, this, &TextControl::write);

@@ -10,7 +10,7 @@ namespace twscan {
 class TextControl : public OptionControl {
     Q_OBJECT
 public:
-    TextControl(SaneDevice& device, SANE_Int index, QWidget* parent);
+    TextControl(RemoteDevice& device, SANE_Int index, QWidget* parent);
 
 protected:
     void showValue(const SANE_Option_Descriptor& d) override;

@@ -18,6 +18,10 @@
  *   ORLFAULT_ABSENT  1: the device is not listed and cannot be opened
  *   ORLFAULT_READ_DELAY_MS  a slow device: every sane_read waits this long and returns at most 1 KiB
  *   ORLFAULT_REFUSE_BACK_GREY  1: the device refuses every value of back-grey (SANE_STATUS_INVAL)
+ *   ORLFAULT_BED     1: the device offers its area (tl-x, tl-y, br-x, br-y in millimetres over a bed one
+ *                    inch square), as a flatbed scanner does, so that a settings dialog offers a
+ *                    preview; the pages stay one inch square whatever the area (else the four are
+ *                    inactive)
  *   ORLFAULT_NETWORK_DELAY_MS  a device on the network that takes this long to find: not listed when
  *                    only local devices are asked for, listed after the delay otherwise
  *   ORLFAULT_PICTURES  a folder: its PNG files, in name order, are the pages (with "ADF Duplex" in
@@ -45,7 +49,18 @@
 
 #define EXPORT __attribute__((visibility("default")))
 
-enum { OPT_COUNT, OPT_MODE, OPT_RESOLUTION, OPT_SOURCE, OPT_BACK_GREY, NUM_OPTIONS };
+enum {
+    OPT_COUNT,
+    OPT_MODE,
+    OPT_RESOLUTION,
+    OPT_SOURCE,
+    OPT_BACK_GREY,
+    OPT_TL_X,
+    OPT_TL_Y,
+    OPT_BR_X,
+    OPT_BR_Y,
+    NUM_OPTIONS
+};
 enum Fault { FAULT_NONE, FAULT_JAM, FAULT_COVER, FAULT_IO, FAULT_GONE, FAULT_SHORT, FAULT_CRASH, FAULT_HANG };
 
 /* In the order of enum PictureMode; lineart last, so that the older two keep their numbers. */
@@ -58,6 +73,10 @@ static SANE_String_Const source_list[] = {"Flatbed", "ADF Duplex", "Automatic Do
 enum { BACK_GREY = 0x80 };
 static const SANE_Range resolution_range = {50, 600, 1};
 static const SANE_Range grey_range = {0, 255, 1};
+static const SANE_Range bed_range = {0, SANE_FIX(25.4), 0};
+#define AREA_OPTION(name, title, desc)                                                                  \
+    {name,         title, desc, SANE_TYPE_FIXED, SANE_UNIT_MM, sizeof(SANE_Word),                      \
+     SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT, SANE_CONSTRAINT_RANGE, {.range = &bed_range}}
 
 static SANE_Option_Descriptor descriptors[NUM_OPTIONS] = {
     {SANE_NAME_NUM_OPTIONS,
@@ -106,7 +125,13 @@ static SANE_Option_Descriptor descriptors[NUM_OPTIONS] = {
      SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT | SANE_CAP_ADVANCED,
      SANE_CONSTRAINT_RANGE,
      {.range = &grey_range}},
+    AREA_OPTION(SANE_NAME_SCAN_TL_X, SANE_TITLE_SCAN_TL_X, SANE_DESC_SCAN_TL_X),
+    AREA_OPTION(SANE_NAME_SCAN_TL_Y, SANE_TITLE_SCAN_TL_Y, SANE_DESC_SCAN_TL_Y),
+    AREA_OPTION(SANE_NAME_SCAN_BR_X, SANE_TITLE_SCAN_BR_X, SANE_DESC_SCAN_BR_X),
+    AREA_OPTION(SANE_NAME_SCAN_BR_Y, SANE_TITLE_SCAN_BR_Y, SANE_DESC_SCAN_BR_Y),
 };
+/* The area options of a device without ORLFAULT_BED. */
+static SANE_Option_Descriptor inactive_area[4];
 
 static int open_handles;
 
@@ -119,6 +144,8 @@ struct Scanner {
     SANE_Word resolution;
     int source;
     SANE_Word back_grey;
+    int bed;
+    SANE_Word area[4]; /* tl-x, tl-y, br-x, br-y */
     int good_pages;
     enum Fault fault;
     int fault_at_start;
@@ -271,6 +298,8 @@ EXPORT SANE_Status sane_orlfault_open(SANE_String_Const name, SANE_Handle* handl
     const char* delay = getenv("ORLFAULT_READ_DELAY_MS");
     s->read_delay_ms = delay ? atoi(delay) : 0;
     s->refuse_back_grey = env_flag("ORLFAULT_REFUSE_BACK_GREY");
+    s->bed = env_flag("ORLFAULT_BED");
+    s->area[2] = s->area[3] = bed_range.max;
     s->loaded = -1;
     const char* picture_dir = getenv("ORLFAULT_PICTURES");
     if (picture_dir && (s->picture_dir = strdup(picture_dir))) {
@@ -296,7 +325,13 @@ EXPORT void sane_orlfault_close(SANE_Handle handle) {
 
 EXPORT const SANE_Option_Descriptor* sane_orlfault_get_option_descriptor(SANE_Handle handle,
                                                                          SANE_Int option) {
-    (void)handle;
+    const struct Scanner* s = handle;
+    if (option >= OPT_TL_X && option <= OPT_BR_Y && !s->bed) {
+        SANE_Option_Descriptor* d = &inactive_area[option - OPT_TL_X];
+        *d = descriptors[option];
+        d->cap |= SANE_CAP_INACTIVE;
+        return d;
+    }
     return option >= 0 && option < NUM_OPTIONS ? &descriptors[option] : NULL;
 }
 
@@ -318,6 +353,14 @@ static SANE_Status get_option(struct Scanner* s, SANE_Int option, void* value) {
         return SANE_STATUS_GOOD;
     case OPT_BACK_GREY:
         *(SANE_Word*)value = s->back_grey;
+        return SANE_STATUS_GOOD;
+    case OPT_TL_X:
+    case OPT_TL_Y:
+    case OPT_BR_X:
+    case OPT_BR_Y:
+        if (!s->bed)
+            return SANE_STATUS_INVAL;
+        *(SANE_Word*)value = s->area[option - OPT_TL_X];
         return SANE_STATUS_GOOD;
     default:
         return SANE_STATUS_INVAL;
@@ -356,6 +399,16 @@ static SANE_Status set_option(struct Scanner* s, SANE_Int option, void* value) {
         if (s->refuse_back_grey || g < grey_range.min || g > grey_range.max)
             return SANE_STATUS_INVAL;
         s->back_grey = g;
+        return SANE_STATUS_GOOD;
+    }
+    case OPT_TL_X:
+    case OPT_TL_Y:
+    case OPT_BR_X:
+    case OPT_BR_Y: {
+        SANE_Word v = *(SANE_Word*)value;
+        if (!s->bed || v < bed_range.min || v > bed_range.max)
+            return SANE_STATUS_INVAL;
+        s->area[option - OPT_TL_X] = v;
         return SANE_STATUS_GOOD;
     }
     default:

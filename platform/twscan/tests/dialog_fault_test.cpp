@@ -1,0 +1,136 @@
+// The settings dialog over a driver that hangs or crashes in its preview: the window keeps answering,
+// Cancel closes it at once, the operator is told when the helper had to be ended, and the next scan
+// starts a fresh helper. The program itself never loads SANE.
+#include "DialogDriver.h"
+#include "FaultBackend.h"
+#include "NoticeWatch.h"
+#include "PreviewArea.h"
+#include "ScanSession.h"
+#include "ScanTestSupport.h"
+
+#include "twscan/twscan.h"
+
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <fstream>
+#include <thread>
+
+using namespace twscan;
+using namespace twscan::test;
+
+namespace {
+
+struct PreviewFaultCase {
+    const char* name;
+    const char* fault;
+    int stallSeconds;
+    bool operatorCancels; // after a second of waiting
+    const char* noticeWord; // nullptr: the operator is not told
+};
+
+void PrintTo(const PreviewFaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreviewFault : public testing::TestWithParam<PreviewFaultCase> {};
+
+bool programMapsSane() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libsane") != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_P(PreviewFault, TheWindowKeepsAnsweringAndTheNextScanWorks) {
+    const PreviewFaultCase& c = GetParam();
+    FaultEnvironment environment(c.fault, "read", 0);
+    setenv("ORLFAULT_BED", "1", 1); // a bed to preview
+    ScratchFolder folder;
+    folder.writeSettings("[scan]\ndevice=orlfault:0\nsource=flatbed\nmode=grey\nresolution=60\nstall-seconds=" +
+                         std::to_string(c.stallSeconds) + "\n");
+    takeNotices();
+    int ticks = 0;
+    bool busyShown = false;
+    QElapsedTimer sinceCancel;
+    whenDialogShows([&](QDialog* dialog) {
+        auto* button = child<QPushButton>(dialog, "previewButton");
+        ASSERT_TRUE(button->isEnabled());
+        QTimer::singleShot(0, button, &QPushButton::click);
+        // The dialog's own event loop runs while the preview waits on the device.
+        auto* tick = new QTimer(dialog);
+        QObject::connect(tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick->start(50);
+        if (c.operatorCancels)
+            QTimer::singleShot(1000, dialog, [&, dialog] {
+                busyShown = child<QProgressBar>(dialog, "previewBusy")->isVisible();
+                sinceCancel.start();
+                dialog->reject();
+            });
+    });
+    EXPECT_EQ(TwainSetUI(), 1);
+    if (c.operatorCancels) {
+        EXPECT_LT(sinceCancel.elapsed(), 1000);
+        EXPECT_TRUE(busyShown);
+    }
+    if (std::string(c.fault) == "hang") {
+        EXPECT_GE(ticks, 10);
+    }
+    const QStringList notices = takeNotices();
+    if (c.noticeWord) {
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(c.noticeWord, Qt::CaseInsensitive)) << notices[0].toStdString();
+    } else {
+        EXPECT_TRUE(notices.isEmpty());
+    }
+    EXPECT_TRUE(waitUntil([] { return helperProcesses().empty(); }));
+
+    for (const char* name : {"ORLFAULT_FAULT", "ORLFAULT_PAGES"})
+        unsetenv(name);
+    ScanSession& session = ScanSession::instance();
+    ASSERT_TRUE(session.start());
+    auto record = scanRecord(folder.pagePath(1));
+    EXPECT_TRUE(session.scanPage(record.data()));
+    session.end();
+    unsetenv("ORLFAULT_BED");
+    EXPECT_TRUE(readTiffPage(folder.pagePath(1)).ok);
+    EXPECT_FALSE(programMapsSane());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PreviewFault,
+                         testing::Values(PreviewFaultCase{"hangCancelled", "hang", 60, true, nullptr},
+                                         PreviewFaultCase{"hangEnded", "hang", 2, false, "responding"},
+                                         PreviewFaultCase{"crash", "crash", 60, false, "driver"}),
+                         [](const testing::TestParamInfo<PreviewFaultCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Both dialogs and a preview on SANE's test device, all through the helper.
+TEST(DialogProcess, NeverLoadsSane) {
+    ScratchFolder folder;
+    folder.writeSettings(testDeviceSettings("mode=colour\nresolution=50"));
+    whenDialogShows([](QDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(TwainSelectSource(0), 0);
+    bool previewed = false;
+    whenDialogShows([&previewed](QDialog* dialog) {
+        auto* button = child<QPushButton>(dialog, "previewButton");
+        QTimer::singleShot(0, button, &QPushButton::click);
+        // Looked at from the dialog's own event loop, which runs while the preview is waited for.
+        auto* poll = new QTimer(dialog);
+        QObject::connect(poll, &QTimer::timeout, dialog, [&previewed, dialog] {
+            previewed = child<PreviewArea>(dialog, "preview")->hasImage();
+            if (previewed)
+                dialog->accept();
+        });
+        poll->start(20);
+        QTimer::singleShot(20000, dialog, &QDialog::reject);
+    });
+    EXPECT_EQ(TwainSetUI(), 1);
+    EXPECT_TRUE(previewed);
+    EXPECT_FALSE(programMapsSane());
+}
+
+} // namespace
