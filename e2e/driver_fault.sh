@@ -3,7 +3,9 @@
 # pages, then the fault): it crashes, it hangs (stall-seconds=5), or its helper process is killed
 # from outside. Each time the two good pages are kept whole, the operator is told, the window keeps
 # answering and the next scan works at once without a restart. Then a quit while the driver hangs:
-# status 0 within 10 seconds and no helper process left.
+# status 0 within 10 seconds and no helper process left. Last, the settings dialog's preview on a
+# device whose driver hangs in it: the dialog keeps painting, Cancel closes it at once, no helper is
+# left, and the station scans on.
 # Usage: driver_fault.sh PROGRAM [ARTEFACT-DIR]; PROGRAM from a build folder that holds the backend.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,20 +17,22 @@ begin_run
 use_test_scanners "$program"
 start_xvfb
 cp "$program" "$WORK/OrlCaptureTool"
+export TWSCAN_DEVICE=orlfault:0
 
 info_of() { echo "图像信息:宽度:100,高度:100;色深:灰度图;分辨率:100;本次扫描$1页,所用时间:"; }
 helpers_of() { pgrep -P "$1" -x twscan-helper || true; }
 has_helper() { [ -n "$(helpers_of "$APP_PID")" ]; }
+no_helper() { ! has_helper; }
 
-# station FAULT [STALL-SECONDS] [PAGES]: a fresh station whose feeder gives PAGES (2) good pages at
-# every open of the device, then FAULT.
+# station FAULT [STALL-SECONDS] [PAGES] [SOURCE]: a fresh station whose device gives PAGES (2) good
+# pages at every open, then FAULT; it scans from SOURCE (feeder).
 station() {
   rm -rf "$WORK/home"
   fresh_home
   mkdir -p "$(dirname "$TWSCAN_INI")"
-  printf '[scan]\ndevice=orlfault:0\nmode=grey\nresolution=100\nsource=feeder\nstall-seconds=%s\n' \
-    "${2:-60}" >"$TWSCAN_INI"
-  export TWSCAN_DEVICE=orlfault:0 ORLFAULT_FAULT=$1 ORLFAULT_PAGES=${3:-2}
+  printf '[scan]\ndevice=orlfault:0\nmode=grey\nresolution=100\nsource=%s\nstall-seconds=%s\n' \
+    "${4:-feeder}" "${2:-60}" >"$TWSCAN_INI"
+  export ORLFAULT_FAULT=$1 ORLFAULT_PAGES=${3:-2}
   start_program "$WORK/OrlCaptureTool"
   wait_window '^Tolvane$'
   MAIN=$WINDOW
@@ -112,4 +116,43 @@ for pid in $helpers; do
   ! kill -0 "$pid" 2>/dev/null || fail "helper process $pid outlived the station"
 done
 [ "$(whole_pages "$SCAN_DIR")" = "$(printf '%05d.jpg\n' 1 2)" ] || fail "pages after quitting during the hang"
+
+MODE=preview
+note "the settings dialog's preview on a device whose driver hangs in it"
+# The device is the settings file's, so that the scan afterwards can use another one.
+unset TWSCAN_DEVICE
+export ORLFAULT_BED=1 # a bed to preview
+station hang 60 0 flatbed
+keys_to '^Tolvane$' ctrl+m
+wait_window '^Scan settings — orlfault:0$'
+SETTINGS=$WINDOW
+keys_to '^Scan settings — orlfault:0$' alt+v
+wait_for "$E2E_TIMEOUT" "a helper reading the preview" has_helper
+sleep 2
+# dialog_crop: the dialog's part of a screenshot, as a signature.
+dialog_crop() {
+  eval "$(xdotool getwindowgeometry --shell "$SETTINGS")"
+  signature "${WIDTH}x${HEIGHT}+${X}+${Y}" "$(shot "$MODE-waiting")"
+}
+# The turning bar under the preview is painted anew while the driver hangs.
+first=$(dialog_crop)
+dialog_changed() { [ "$(dialog_crop)" != "$first" ]; }
+wait_for 10 "the dialog painted anew while the driver hangs" dialog_changed
+helpers=$(helpers_of "$APP_PID")
+asked=$SECONDS
+keys_to '^Scan settings — orlfault:0$' Escape
+wait_for 3 "Cancel to close the dialog" no_window '^Scan settings'
+[ $((SECONDS - asked)) -le 2 ] || fail "Cancel during the hanging preview took $((SECONDS - asked)) s"
+wait_for 10 "the helper of the dialog to be gone" no_helper
+for pid in $helpers; do
+  ! kill -0 "$pid" 2>/dev/null || fail "the dialog's helper $pid outlived Cancel"
+done
+no_window '^Scanner$' || fail "a notice after the operator's own Cancel"
+shot "$MODE-cancelled" >/dev/null
+note "the station scans on, from another device"
+printf '[scan]\ndevice=test:0\nmode=grey\nresolution=50\nsource=flatbed\n' >"$TWSCAN_INI"
+keys_to '^Tolvane$' ctrl+s
+wait_for "$E2E_TIMEOUT" "the page of the scan after the preview" pages_done "$SCAN_DIR" 1 jpg
+quit_by_menu Tolvane
+unset ORLFAULT_BED
 echo "PASS: driver faults (screenshots in $ARTEFACTS)"
