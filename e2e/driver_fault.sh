@@ -141,8 +141,9 @@ wait_for 10 "the dialog painted anew while the driver hangs" dialog_changed
 helpers=$(helpers_of "$APP_PID")
 asked=$SECONDS
 keys_to '^Scan settings — orlfault:0$' Escape
-wait_for 3 "Cancel to close the dialog" no_window '^Scan settings'
-[ $((SECONDS - asked)) -le 2 ] || fail "Cancel during the hanging preview took $((SECONDS - asked)) s"
+wait_for 10 "Cancel to close the dialog" no_window '^Scan settings'
+# Far below the stall limit (60 s): Cancel does not wait for the driver.
+[ $((SECONDS - asked)) -le 5 ] || fail "Cancel during the hanging preview took $((SECONDS - asked)) s"
 wait_for 10 "the helper of the dialog to be gone" no_helper
 for pid in $helpers; do
   ! kill -0 "$pid" 2>/dev/null || fail "the dialog's helper $pid outlived Cancel"

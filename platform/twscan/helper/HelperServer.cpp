@@ -13,6 +13,7 @@
 
 #include <sane/saneopts.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <unistd.h>

@@ -70,12 +70,14 @@ pid_t HelperLauncher::launch(const std::string& path, int childSocket) {
     });
     std::future<pid_t> pid = fork.get_future();
     {
+        // Signalled under the lock: a caller on a detached thread (a search for devices) is then
+        // ordered before the launcher's end, which destroys the condition at exit.
         std::lock_guard lock(m_mutex);
         if (m_stopping)
             return -1;
         m_jobs.emplace_back([&fork] { fork(); });
+        m_changed.notify_one();
     }
-    m_changed.notify_one();
     return pid.get();
 }
 

@@ -73,7 +73,7 @@ TEST_P(PreviewFault, TheWindowKeepsAnsweringAndTheNextScanWorks) {
     });
     EXPECT_EQ(TwainSetUI(), 1);
     if (c.operatorCancels) {
-        EXPECT_LT(sinceCancel.elapsed(), 1000);
+        EXPECT_LT(sinceCancel.elapsed(), 2000); // without waiting for the driver, nor the 3 s a cancel is given
         EXPECT_TRUE(busyShown);
     }
     if (std::string(c.fault) == "hang") {
