@@ -231,6 +231,13 @@ double ReferenceTools(const fs::path& page, const fs::path& ppm, const fs::path&
     });
 }
 
+int CountPdfs(const fs::path& folder) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        count += entry.path().extension() == ".pdf" ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -286,6 +293,8 @@ int main(int argc, char** argv) {
     bool withinLimits = ratio <= kLimit;
     for (const Pace& pace : kPaced)
         withinLimits = PacedRun(root, stationFolder, pace, rounds) && withinLimits;
+    if (g_ocr)
+        std::printf("searchable PDFs written meanwhile   %d of %d scans\n", CountPdfs(stationFolder), rounds * 3);
     // The PDF worker stops before the pages it may still read go.
     theApp.ExitInstance();
     fs::remove_all(root);
