@@ -19,6 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 // How often a wait looks at the clock.
 constexpr auto kPoll = std::chrono::milliseconds(50);
+// A change is answered within moments; one that is not is offered Cancel after this long.
+constexpr auto kPatience = std::chrono::seconds(1);
 // Wider than any scanner's bed at the preview's resolution.
 constexpr std::uint32_t kMaxPreviewWidth = 1 << 16;
 
@@ -97,21 +99,37 @@ std::optional<HelperMessage> RemoteDevice::ask(const HelperMessage& request,
             fail(PageOutcome::DriverStopped);
         loop.quit();
     });
+    const Clock::time_point asked = Clock::now();
+    bool slow = false;
     QObject::connect(&clock, &QTimer::timeout, &loop, [&] {
         if (Clock::now() - lastHeard > m_stallLimit)
             fail(PageOutcome::NotResponding);
+        if (waiting == Waiting::WithoutInput && !slow && Clock::now() - asked > kPatience) {
+            slow = true;
+            loop.quit();
+        }
         if (m_fault)
             loop.quit();
     });
     clock.start(kPoll);
     m_waiting = &loop;
     loop.exec(waiting == Waiting::WithInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (slow && !reply && !m_fault)
+        waitWithCancel(loop);
     m_waiting = nullptr;
     if (m_fault && *m_fault != PageOutcome::Cancelled && !m_failureTold && m_onFailure) {
         m_failureTold = true;
         m_onFailure();
     }
     return m_fault ? std::nullopt : std::move(reply);
+}
+
+void RemoteDevice::waitWithCancel(QEventLoop& loop) {
+    if (m_onSlowChange)
+        m_onSlowChange(true);
+    loop.exec(QEventLoop::AllEvents);
+    if (m_onSlowChange)
+        m_onSlowChange(false);
 }
 
 bool RemoteDevice::takeOptions(HelperMessage& reply) {

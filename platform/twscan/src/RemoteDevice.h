@@ -1,8 +1,8 @@
 // The device a settings dialog works on, opened in a helper process of its own: its options as the
 // helper last reported them, and each change and the preview a request to the helper. A request is
 // waited for while the event loop runs, so that the window keeps answering: changes without the
-// operator's input (they take moments), the opening and the preview with it (the dialog offers only
-// Cancel meanwhile, which abandons the request). A helper that dies, sends nonsense or says nothing
+// operator's input while they take moments, the opening, the preview and a slow change with it (the
+// dialog offers only Cancel meanwhile, which abandons the request). A helper that dies, sends nonsense or says nothing
 // for the stall limit is ended, and every later request fails at once.
 #pragma once
 
@@ -67,6 +67,9 @@ public:
     std::optional<PageOutcome> fault() const { return m_fault; }
     // Called once, after a request, when the helper has died or hung.
     void setFailureHandler(std::function<void()> handler) { m_onFailure = std::move(handler); }
+    // Called with true when a change is still unanswered after a moment (the dialog offers only
+    // Cancel from then on), and with false when its wait ends.
+    void setSlowChangeHandler(std::function<void(bool)> handler) { m_onSlowChange = std::move(handler); }
 
 private:
     enum class Waiting { WithoutInput, WithInput };
@@ -74,6 +77,8 @@ private:
     std::optional<HelperMessage> ask(const HelperMessage& request, std::initializer_list<HelperReply> answers,
                                      Waiting waiting, int passedFd = -1);
     void fail(PageOutcome why);
+    // Waits on in `loop` with the operator's input let through.
+    void waitWithCancel(QEventLoop& loop);
     // Takes the options that end a reply; a broken report fails the helper.
     bool takeOptions(HelperMessage& reply);
     std::optional<Preview> readPreview(HelperMessage& reply, int file);
@@ -85,6 +90,7 @@ private:
     std::optional<PageOutcome> m_fault;
     QEventLoop* m_waiting = nullptr;
     std::function<void()> m_onFailure;
+    std::function<void(bool)> m_onSlowChange;
     bool m_failureTold = false;
 };
 

@@ -163,13 +163,14 @@ SettingsDialog::SettingsDialog(RemoteDevice& device, QWidget* parent)
     });
     // Without a device to work on the dialog has nothing to show; run() tells the operator why.
     m_device.setFailureHandler([this] { reject(); });
+    m_device.setSlowChangeHandler([this](bool waiting) { setChangeWaiting(waiting); });
     showCommon();
     resize(760, 720);
 }
 
 void SettingsDialog::done(int result) {
-    // Cancel during a preview stops waiting for it at once, even on a device that hangs.
-    if (m_previewRunning)
+    // Cancel during a preview or a slow change stops waiting for it at once, even on a device that hangs.
+    if (m_previewRunning || m_changeWaiting)
         m_device.abandon();
     QDialog::done(result);
 }
@@ -464,13 +465,22 @@ void SettingsDialog::setPreviewRunning(bool running) {
     // Only Cancel stays: nothing else may touch the device while the preview reads it.
     m_previewRunning = running;
     m_previewBusy->setVisible(running);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_commonBox, m_panel, m_moreOptions, m_ok, m_previewButton})
-        w->setEnabled(!running);
-    if (running)
-        setCursor(Qt::BusyCursor);
-    else
+    setDeviceControlsEnabled(!running, m_previewButton);
+}
+
+void SettingsDialog::setChangeWaiting(bool waiting) {
+    // A change the device is slow to answer: only Cancel stays, as during a preview.
+    m_changeWaiting = waiting;
+    setDeviceControlsEnabled(!waiting, m_previewColumn);
+}
+
+void SettingsDialog::setDeviceControlsEnabled(bool enabled, QWidget* also) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_commonBox, m_panel, m_moreOptions, m_ok, also})
+        w->setEnabled(enabled);
+    if (enabled)
         unsetCursor();
+    else
+        setCursor(Qt::BusyCursor);
 }
 
 } // namespace twscan

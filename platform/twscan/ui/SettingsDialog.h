@@ -57,6 +57,9 @@ private:
     void refreshAll();
     void startPreview();
     void setPreviewRunning(bool running);
+    void setChangeWaiting(bool waiting);
+    // The controls that touch the device, OK and `also`; the busy cursor while they are off.
+    void setDeviceControlsEnabled(bool enabled, QWidget* also);
     ScanArea typedArea() const;
 
     RemoteDevice& m_device;
@@ -80,6 +83,7 @@ private:
     OptionPanel* m_panel;
     QProgressBar* m_previewBusy;
     bool m_previewRunning = false;
+    bool m_changeWaiting = false;
     QWidget* m_commonBox = nullptr;
     QPushButton* m_ok = nullptr;
 };

@@ -15,6 +15,8 @@
  *                    hang   sane_read blocks for ever, deaf to cancel (at read only)
  *   ORLFAULT_AT      read   the fault hits in the middle of the next page's data (default)
  *                    start  the fault hits at the next page's sane_start
+ *                    back-grey  crash or hang hit when the option back-grey is set, as a driver that
+ *                           breaks while it talks to the device about an option
  *   ORLFAULT_ABSENT  1: the device is not listed and cannot be opened
  *   ORLFAULT_READ_DELAY_MS  a slow device: every sane_read waits this long and returns at most 1 KiB
  *   ORLFAULT_REFUSE_BACK_GREY  1: the device refuses every value of back-grey (SANE_STATUS_INVAL)
@@ -149,6 +151,7 @@ struct Scanner {
     int good_pages;
     enum Fault fault;
     int fault_at_start;
+    int fault_at_back_grey;
     int pages_started;
     int gone;
     _Atomic int scanning; /* cleared by sane_cancel from any thread */
@@ -295,6 +298,7 @@ EXPORT SANE_Status sane_orlfault_open(SANE_String_Const name, SANE_Handle* handl
     s->fault = env_fault();
     const char* at = getenv("ORLFAULT_AT");
     s->fault_at_start = at && strcmp(at, "start") == 0;
+    s->fault_at_back_grey = at && strcmp(at, "back-grey") == 0;
     const char* delay = getenv("ORLFAULT_READ_DELAY_MS");
     s->read_delay_ms = delay ? atoi(delay) : 0;
     s->refuse_back_grey = env_flag("ORLFAULT_REFUSE_BACK_GREY");
@@ -395,6 +399,8 @@ static SANE_Status set_option(struct Scanner* s, SANE_Int option, void* value) {
         s->source = i;
         return SANE_STATUS_GOOD;
     case OPT_BACK_GREY: {
+        if (s->fault_at_back_grey)
+            break_down(s->fault);
         SANE_Word g = *(SANE_Word*)value;
         if (s->refuse_back_grey || g < grey_range.min || g > grey_range.max)
             return SANE_STATUS_INVAL;
