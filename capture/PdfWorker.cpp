@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "OrlCaptureTool.h"
 #include "PendingPdf.h"
+#include "TestPause.h"
 
 #include <classlib/WinUser.h>
 #include <document/BlankPageDetector.h>
@@ -78,6 +79,7 @@ orl::TextRecognition Recognition(const CPdfJob& job, std::stop_token stop) {
     if (const HWND notify = job.notify)
         recognition.progress = [notify](int done, int total) {
             ::PostMessage(notify, WM_PDF_PROGRESS, static_cast<WPARAM>(done), static_cast<LPARAM>(total));
+            TestPause("ORL_TEST_OCR_PAGE_DELAY_MS");
         };
     return recognition;
 }

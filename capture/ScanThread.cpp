@@ -10,6 +10,7 @@
 #include "ScanRequest.h"
 #include "ScanTime.h"
 #include "SmallView.h"
+#include "TestPause.h"
 
 #include <base/DurableFile.h>
 #include <classlib/Win32Api.h>
@@ -97,12 +98,6 @@ BOOL MoveToNewNumber(const CString& folder, CString& tiffName) {
         if (!CPageFile::Exists(CPageFile::JpegName(moved)))
             return TRUE;
     }
-}
-
-// A test switch: a station slowed in one step, to show what a fast one does meanwhile.
-void TestPause(const char* variable) {
-    if (const char* ms = std::getenv(variable))
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(ms)));
 }
 
 // Writes a page that is not bilevel as JPEG under the JPEG name of its number and removes the TIFF

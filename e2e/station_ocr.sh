@@ -120,6 +120,9 @@ mkdir -p "$PICTURES"
 for n in $(seq 9); do page "$n"; done
 printf '[scan]\ndevice=orlfault:0\nmode=grey\nresolution=300\nsource=feeder\n' >"$TWSCAN_INI"
 export TWSCAN_DEVICE=orlfault:0 ORLFAULT_PICTURES=$PICTURES ORLFAULT_FAULT=none
+# Small pages are read in a moment on an idle machine: each read page holds its worker a second, so
+# that the reading is seen, quit and killed while it goes on.
+export ORL_TEST_OCR_PAGE_DELAY_MS=1000
 cp "$program" "$WORK/program/OrlCaptureTool"
 printf '[Config]\nPDF=1\n' >"$WORK/program/Tolvane.ini"
 
