@@ -20,10 +20,11 @@ public:
     // The working folder decided at start-up; the document copies it.
     CString m_strWorkPathArg;
     ULONG_PTR m_gdiplusToken = 0;
-    // The scan worker; stopped before the frame and the document are destroyed.
-    CScanWorker m_scanWorker;
     // Writes the PDFs; stopped (the one being written finished) before the program ends.
     CPdfWorker m_pdfWorker;
+    // The scan worker; stopped before the frame and the document are destroyed. Text recognition
+    // waits while it scans.
+    CScanWorker m_scanWorker{[this](bool running) { m_pdfWorker.HoldRecognition(running); }};
     // Splits scans into documents and hands them to the PDF worker; stopped before it.
     CSeparationWorker m_separationWorker{[this](CPdfJob job) { m_pdfWorker.Queue(std::move(job)); }};
 

@@ -70,12 +70,15 @@ orl::PdfResult FileUnderFreeName(const orl::PdfDocument& document, const CPdfJob
     return result;
 }
 
-// In the background, at the lowest priority: the scanner and the window come first.
-orl::TextRecognition Recognition(const CPdfJob& job, std::stop_token stop) {
+// In the background, at the lowest priority and not at all while held: the scanner and the window
+// come first.
+orl::TextRecognition Recognition(const CPdfJob& job, std::stop_token stop, CRecognitionHold* hold) {
     orl::TextRecognition recognition;
     recognition.languages = job.ocrLanguages.ToUtf8();
     recognition.background = true;
     recognition.stop = std::move(stop);
+    if (hold)
+        recognition.pause = [hold](std::stop_token token) { hold->WaitWhileHeld(std::move(token)); };
     if (const HWND notify = job.notify)
         recognition.progress = [notify](int done, int total) {
             ::PostMessage(notify, WM_PDF_PROGRESS, static_cast<WPARAM>(done), static_cast<LPARAM>(total));
@@ -168,7 +171,7 @@ void CPdfWorker::Run() {
         lock.unlock();
         std::optional<CPdfOutcome> outcome;
         if (!leftForNextStart)
-            outcome = Finish(*waiting, m_stop.get_token());
+            outcome = Finish(*waiting);
         const HWND notify = waiting->job.notify;
         waiting.reset();
         lock.lock();
@@ -177,7 +180,7 @@ void CPdfWorker::Run() {
     }
 }
 
-std::optional<CPdfOutcome> CPdfWorker::Finish(Waiting& waiting, std::stop_token stop) {
+std::optional<CPdfOutcome> CPdfWorker::Finish(Waiting& waiting) {
     CPendingPdf* record = waiting.record ? &*waiting.record : nullptr;
     std::optional<CPdfOutcome> outcome;
     if (waiting.recovered && AlreadyWritten(waiting.job)) {
@@ -185,11 +188,15 @@ std::optional<CPdfOutcome> CPdfWorker::Finish(Waiting& waiting, std::stop_token 
         outcome->target = waiting.job.target;
         outcome->written = TRUE;
     } else {
-        outcome = Make(waiting.job, record, std::move(stop));
+        outcome = Make(waiting.job, record, m_stop.get_token(), &m_hold);
     }
     if (outcome && record)
         record->Remove();
     return outcome;
+}
+
+void CPdfWorker::HoldRecognition(bool held) {
+    m_hold.Hold(held);
 }
 
 void CPdfWorker::Announce(CPdfOutcome outcome, HWND notify) {
@@ -207,7 +214,8 @@ std::vector<CString> CPdfWorker::TargetFolders(const CString& workFolder) {
     return {workFolder, DocumentFolder(workFolder)};
 }
 
-std::optional<CPdfOutcome> CPdfWorker::Make(const CPdfJob& job, CPendingPdf* record, std::stop_token stop) {
+std::optional<CPdfOutcome> CPdfWorker::Make(const CPdfJob& job, CPendingPdf* record, std::stop_token stop,
+                                            CRecognitionHold* hold) {
     CPdfOutcome outcome;
     outcome.target = job.target;
     const orl::BlankPageDetector detector(job.blankMarginMm, job.blankThresholdPercent);
@@ -225,7 +233,7 @@ std::optional<CPdfOutcome> CPdfWorker::Make(const CPdfJob& job, CPendingPdf* rec
     }
     document.SetTitle(job.stem.IsEmpty() ? fs::path(job.target.ToUtf8()).stem().string() : job.stem.ToUtf8());
     if (!job.ocrLanguages.IsEmpty())
-        document.SetTextRecognition(Recognition(job, std::move(stop)));
+        document.SetTextRecognition(Recognition(job, std::move(stop), hold));
     const orl::PdfResult result =
         job.stem.IsEmpty()
             ? document.Write(job.target.ToUtf8(),

@@ -4,6 +4,8 @@
 // CPendingPdf), so that a PDF cut short by quitting or a crash is finished at the next start.
 #pragma once
 
+#include "RecognitionHold.h"
+
 #include <classlib/CString.h>
 
 #include <condition_variable>
@@ -73,6 +75,8 @@ public:
     // (their records stay); writes the other documents still waiting (a scan's PDF is not lost by
     // quitting right after it), then joins the thread; later jobs are refused.
     void Stop();
+    // While held, text recognition waits (between words and pages); the rest of a job goes on.
+    void HoldRecognition(bool held);
 
     // Where the PDFs of a working folder go: PDFDIR from the configuration file, else the folder.
     static CString DocumentFolder(const CString& workFolder);
@@ -80,16 +84,17 @@ public:
     static std::vector<CString> TargetFolders(const CString& workFolder);
 
     // The work of one job, on the calling thread; with a record, the name is recorded before the PDF
-    // is written. Nothing when `stop` ended it before the document was written.
+    // is written; with a hold, text recognition waits while it is held. Nothing when `stop` ended it
+    // before the document was written.
     static std::optional<CPdfOutcome> Make(const CPdfJob& job, CPendingPdf* record = nullptr,
-                                           std::stop_token stop = {});
+                                           std::stop_token stop = {}, CRecognitionHold* hold = nullptr);
 
 private:
     struct Waiting;
 
     void Run();
     // The job's PDF, its record removed once there is an outcome.
-    static std::optional<CPdfOutcome> Finish(Waiting& waiting, std::stop_token stop);
+    std::optional<CPdfOutcome> Finish(Waiting& waiting);
     void Announce(CPdfOutcome outcome, HWND notify);
 
     std::mutex m_lock;
@@ -98,5 +103,6 @@ private:
     std::deque<CPdfOutcome> m_outcomes;
     bool m_bStopping = false;
     std::stop_source m_stop;
+    CRecognitionHold m_hold;
     std::thread m_thread;
 };

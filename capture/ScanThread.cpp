@@ -217,13 +217,16 @@ DWORD ScanThreadProc(LPVOID param) {
     return 1;
 }
 
+CScanWorker::CScanWorker(std::function<void(bool running)> runningChanged)
+    : m_runningChanged(std::move(runningChanged)) {}
+
 BOOL CScanWorker::Start(COrlCaptureToolDoc* doc) {
     if (m_bRunning)
         return FALSE;
     // The previous worker has handled its end of scan: at most its return is left to wait for.
     Join();
     m_bStopRequested = false;
-    m_bRunning = true;
+    SetRunning(true);
     struct Launch {
         CScanWorker* worker;
         COrlCaptureToolDoc* doc;
@@ -235,20 +238,26 @@ BOOL CScanWorker::Start(COrlCaptureToolDoc* doc) {
             const Launch launch = *static_cast<Launch*>(param);
             delete static_cast<Launch*>(param);
             const DWORD result = ScanThreadProc(launch.doc);
-            launch.worker->m_bRunning = false;
+            launch.worker->SetRunning(false);
             return result;
         },
         launch, 0, nullptr);
     if (!m_hThread) {
         delete launch;
-        m_bRunning = false;
+        SetRunning(false);
         return FALSE;
     }
     return TRUE;
 }
 
 void CScanWorker::ScanEndHandled() {
-    m_bRunning = false;
+    SetRunning(false);
+}
+
+void CScanWorker::SetRunning(bool running) {
+    m_bRunning = running;
+    if (m_runningChanged)
+        m_runningChanged(running);
 }
 
 BOOL CScanWorker::IsRunning() const {

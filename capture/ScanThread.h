@@ -7,6 +7,7 @@
 #include <classlib/CString.h>
 
 #include <atomic>
+#include <functional>
 
 class COrlCaptureToolDoc;
 
@@ -27,7 +28,8 @@ DWORD ScanThreadProc(LPVOID param);
 // ExitInstance call Stop).
 class CScanWorker {
 public:
-    CScanWorker() = default;
+    // `runningChanged` hears when a scan begins (true) and when it has ended (false), on any thread.
+    explicit CScanWorker(std::function<void(bool running)> runningChanged = {});
     CScanWorker(const CScanWorker&) = delete;
     CScanWorker& operator=(const CScanWorker&) = delete;
 
@@ -47,12 +49,14 @@ public:
     CPagesInFlight& PagesInFlight() { return m_pagesInFlight; }
 
 private:
+    void SetRunning(bool running);
     void Join();
 
     HANDLE m_hThread = nullptr;
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bStopRequested{false};
     CPagesInFlight m_pagesInFlight;
+    std::function<void(bool)> m_runningChanged;
 };
 
 // The application's worker.

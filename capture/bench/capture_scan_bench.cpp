@@ -14,9 +14,11 @@
 // reads the scanner continuously, so a scan takes what `scanimage --batch` takes for the same pages:
 // at most 1.05 and 1.02 times as long. Medians over the rounds (default 3).
 //
-// With --ocr every scan's PDF is made searchable (PDF=1, OCR=chi_sim+eng for the run): the text of
-// the earlier scans is read in the background while the later ones are scanned, and the bounds
-// stay the same. The configuration file's keys are put back afterwards.
+// With --ocr every scan's PDF is made searchable (PDF=1, OCR=chi_sim+eng for the run) and the bounds
+// stay the same: the station holds the reading of the earlier scans' text back while it scans, and
+// the run holds it back while the reference tools run too, so that neither side's times include it.
+// At the end the searchable PDFs are waited for. The configuration file's keys are put back
+// afterwards.
 #include "ConfigFile.h"
 #include "MainFrm.h"
 #include "OrlCaptureTool.h"
@@ -175,9 +177,19 @@ double StationScan(const fs::path& folder) {
     });
 }
 
+// With --ocr, the station's text recognition waits while it lives.
+class ReferenceRun {
+public:
+    ReferenceRun() { theApp.m_pdfWorker.HoldRecognition(g_ocr); }
+    ~ReferenceRun() { theApp.m_pdfWorker.HoldRecognition(false); }
+    ReferenceRun(const ReferenceRun&) = delete;
+    ReferenceRun& operator=(const ReferenceRun&) = delete;
+};
+
 double ScanimageScan(const fs::path& folder, const Pace& pace) {
     fs::remove_all(folder);
     fs::create_directories(folder);
+    const ReferenceRun reference;
     return Seconds([&] {
         Run("scanimage -d test --source 'Automatic Document Feeder' --mode Color --resolution 300 -l 0 -t 0 "
             "-x 200 -y 200 --test-picture 'Color pattern'" +
@@ -221,6 +233,7 @@ double ReferenceTools(const fs::path& page, const fs::path& ppm, const fs::path&
         "djpeg -outfile " + Quoted(work / "shown.ppm") + " " + Quoted(work / "page.jpg");
     const std::string thumb =
         "djpeg -scale 1/8 -outfile " + Quoted(work / "thumb.ppm") + " " + Quoted(work / "page.jpg");
+    const ReferenceRun reference;
     return Seconds([&] {
         for (int i = 0; i < kPages; ++i) {
             Run(tiffcp);
@@ -236,6 +249,18 @@ int CountPdfs(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         count += entry.path().extension() == ".pdf" ? 1 : 0;
     return count;
+}
+
+// Seconds until `count` PDFs are in `folder`, at most `limit`; the window's events run meanwhile.
+double WaitForPdfs(const fs::path& folder, int count, double limit) {
+    return Seconds([&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (CountPdfs(folder) < count && waited.elapsed() < limit * 1000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            ::usleep(50 * 1000);
+        }
+    });
 }
 
 } // namespace
@@ -293,8 +318,15 @@ int main(int argc, char** argv) {
     bool withinLimits = ratio <= kLimit;
     for (const Pace& pace : kPaced)
         withinLimits = PacedRun(root, stationFolder, pace, rounds) && withinLimits;
-    if (g_ocr)
-        std::printf("searchable PDFs written meanwhile   %d of %d scans\n", CountPdfs(stationFolder), rounds * 3);
+    if (g_ocr) {
+        const int scans = rounds * 3;
+        const int before = CountPdfs(stationFolder);
+        const double waited = WaitForPdfs(stationFolder, scans, 60.0 * scans);
+        std::printf("searchable PDFs                     %d of %d scans written during the run, %d after it "
+                    "(%.1f s)\n",
+                    before, scans, CountPdfs(stationFolder) - before, waited);
+        withinLimits = CountPdfs(stationFolder) == scans && withinLimits;
+    }
     // The PDF worker stops before the pages it may still read go.
     theApp.ExitInstance();
     fs::remove_all(root);

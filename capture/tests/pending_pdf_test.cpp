@@ -4,6 +4,7 @@
 
 #include "PendingPdf.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -74,6 +75,30 @@ TEST_F(PendingPdfs, ClearingKeepsThePagesOfAPdfNotWrittenYet) {
     record->Remove();
     clear();
     EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{".pending"}));
+}
+
+// The text of one scan's pages is not read while the next scan runs, and is read once it has ended.
+TEST_F(PendingPdfs, TextWaitsWhileTheNextScanRuns) {
+    ASSERT_TRUE(Start());
+    WriteIni(u"PDF", "1");
+    WriteIni(u"OCR", "eng");
+    FakeScanner::Script({{8, 400, 300}});
+    Scan();
+    const fs::path firstPdf = DefaultScanFolder() / "00001-00001.pdf";
+    ::setenv("ORL_TEST_JPEG_DELAY_MS", "1500", 1);
+    FakeScanner::Script({{8, 400, 300}, {8, 400, 300}});
+    Command(ID_SCAN);
+    bool writtenWhileScanning = false;
+    PumpUntil([&] {
+        writtenWhileScanning = writtenWhileScanning || fs::exists(firstPdf);
+        return !ScanThreadRunning();
+    });
+    ::unsetenv("ORL_TEST_JPEG_DELAY_MS");
+    EXPECT_FALSE(writtenWhileScanning);
+    PumpUntil([&] { return fs::exists(firstPdf) && fs::exists(DefaultScanFolder() / "00002-00003.pdf"); });
+    EXPECT_TRUE(fs::exists(firstPdf));
+    EXPECT_TRUE(fs::exists(DefaultScanFolder() / "00002-00003.pdf"));
+    PumpUntil([this] { return NoRecords(); });
 }
 
 } // namespace

@@ -59,8 +59,17 @@ bool loadsAlone(const std::string& code) {
     return initQuietly(api, code) == 0;
 }
 
-bool cancelled(void* stop, int /*words*/) {
-    return static_cast<const std::stop_token*>(stop)->stop_requested();
+// What the engine's cancel hook, called between words, looks at.
+struct Watch {
+    std::stop_token stop;
+    const std::function<void(std::stop_token)>& pause;
+};
+
+bool cancelled(void* watched, int /*words*/) {
+    const Watch& watch = *static_cast<const Watch*>(watched);
+    if (watch.pause)
+        watch.pause(watch.stop);
+    return watch.stop.stop_requested();
 }
 
 PixelBox boxAt(const tesseract::ResultIterator& at, PageIteratorLevel level) {
@@ -160,12 +169,14 @@ TextEngine::TextEngine(const std::string& languages) : m_api(std::make_unique<te
 
 TextEngine::~TextEngine() = default;
 
-std::optional<RecognisedPage> TextEngine::Read(const GreyRaster& page, std::stop_token stop) {
+std::optional<RecognisedPage> TextEngine::Read(const GreyRaster& page, std::stop_token stop,
+                                               const std::function<void(std::stop_token)>& pause) {
     m_api->SetImage(page.pixels.data(), page.width, page.height, 1, page.width);
     m_api->SetSourceResolution(static_cast<int>(std::lround(page.dpi)));
     tesseract::ETEXT_DESC monitor;
+    Watch watch{stop, pause};
     monitor.cancel = cancelled;
-    monitor.cancel_this = &stop;
+    monitor.cancel_this = &watch;
     const bool read = m_api->Recognize(&monitor) == 0;
     if (stop.stop_requested())
         return std::nullopt;

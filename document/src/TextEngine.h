@@ -5,6 +5,7 @@
 #include "GreyRaster.h"
 #include "RecognisedPage.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -29,8 +30,10 @@ public:
     bool Ready() const { return m_ready; }
     const std::vector<std::string>& Missing() const { return m_missing; }
 
-    // The page's lines and words; nothing when stopped while reading.
-    std::optional<RecognisedPage> Read(const GreyRaster& page, std::stop_token stop);
+    // The page's lines and words; nothing when stopped while reading. `pause`, when set, is called
+    // between words and may block.
+    std::optional<RecognisedPage> Read(const GreyRaster& page, std::stop_token stop,
+                                       const std::function<void(std::stop_token)>& pause);
 
     // The Debian package that ships a language's data: chi_sim -> tesseract-ocr-chi-sim.
     static std::string PackageOf(const std::string& language);

@@ -65,14 +65,16 @@ private:
         if (m_recognition.background)
             ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
         TextEngine::KeepToOneThread();
+        const std::stop_token stop = m_stop.get_token();
+        if (!WaitTurn(stop))
+            return;
         TextEngine engine(m_recognition.languages);
         if (!engine.Ready()) {
             GiveUp(engine.Missing());
             return;
         }
-        const std::stop_token stop = m_stop.get_token();
-        for (std::size_t page; !stop.stop_requested() && (page = m_next++) < m_images.size();) {
-            std::optional<RecognisedPage> words = Read(engine, m_images[page], stop);
+        for (std::size_t page; WaitTurn(stop) && (page = m_next++) < m_images.size();) {
+            std::optional<RecognisedPage> words = Read(engine, m_images[page], stop, m_recognition.pause);
             if (stop.stop_requested())
                 return;
             m_read.pages[page] = std::move(words);
@@ -80,12 +82,20 @@ private:
         }
     }
 
+    // False once stopped; waits while the caller holds recognition back.
+    bool WaitTurn(std::stop_token stop) const {
+        if (m_recognition.pause && !stop.stop_requested())
+            m_recognition.pause(stop);
+        return !stop.stop_requested();
+    }
+
     // A page that cannot be read (or not in the memory left) gets no text; the document is still
     // written, as it would be without recognition.
-    static std::optional<RecognisedPage> Read(TextEngine& engine, const PageImage& image, std::stop_token stop) {
+    static std::optional<RecognisedPage> Read(TextEngine& engine, const PageImage& image, std::stop_token stop,
+                                              const std::function<void(std::stop_token)>& pause) {
         try {
             const std::optional<GreyRaster> pixels = pixelsOf(image);
-            return pixels ? engine.Read(*pixels, stop) : std::nullopt;
+            return pixels ? engine.Read(*pixels, stop, pause) : std::nullopt;
         } catch (const std::exception&) {
             return std::nullopt;
         }

@@ -11,9 +11,12 @@
 #include <QGuiApplication>
 #include <poppler/qt6/poppler-qt6.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -260,6 +263,73 @@ TEST(TextRecognition, AStopRequestEndsTheWriteWithoutAFile) {
         const PdfResult result = document.Write((folder / "stopped.pdf").string());
         EXPECT_EQ(result.status, PdfResult::Status::Stopped);
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"00001.jpg", "00002.jpg"}));
+    }
+}
+
+// The caller's hold on recognition, as the station holds it during a scan.
+class Hold {
+public:
+    void Release() {
+        const std::lock_guard lock(m_mutex);
+        m_held = false;
+        m_changed.notify_all();
+    }
+    void Wait(std::stop_token stop) {
+        std::unique_lock lock(m_mutex);
+        ++m_calls;
+        m_changed.wait(lock, stop, [this] { return !m_held; });
+    }
+    int Calls() {
+        const std::lock_guard lock(m_mutex);
+        return m_calls;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    bool m_held = true;
+    int m_calls = 0;
+};
+
+TEST(TextRecognition, ReadingWaitsWhileHeldBackAndStopsWhileWaiting) {
+    ScratchFolder folder;
+    const auto page = folder / "00001.jpg";
+    TextPage({"档案室每天收到大量的合同和发票", "The archive receives many contracts every day"}, TextPageLayout{})
+        .Save(page, PageFile::GreyJpeg);
+    for (const bool stopWhileHeld : {false, true}) {
+        SCOPED_TRACE(stopWhileHeld);
+        Hold hold;
+        std::stop_source stop;
+        std::atomic<int> done{0};
+        TextRecognition recognition;
+        recognition.languages = "chi_sim+eng";
+        recognition.stop = stop.get_token();
+        recognition.pause = [&hold](std::stop_token token) { hold.Wait(token); };
+        recognition.progress = [&done](int, int) { ++done; };
+        PdfDocument document({page.string()});
+        document.SetTextRecognition(recognition);
+        std::optional<PdfResult> result;
+        const auto pdf = folder / (stopWhileHeld ? "stopped.pdf" : "held.pdf");
+        std::jthread writer([&] { result = document.Write(pdf.string()); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(done, 0);
+        EXPECT_GE(hold.Calls(), 1);
+        if (stopWhileHeld)
+            stop.request_stop();
+        else
+            hold.Release();
+        writer.join();
+        if (stopWhileHeld) {
+            EXPECT_EQ(result->status, PdfResult::Status::Stopped);
+            EXPECT_FALSE(std::filesystem::exists(pdf));
+        } else {
+            ASSERT_TRUE(result->Ok()) << result->Message();
+            EXPECT_EQ(done, 1);
+            // Asked between the words too, not only before the page.
+            EXPECT_GT(hold.Calls(), 2);
+            EXPECT_NE(Shell("pdftotext " + Quoted(pdf.string()) + " -").output.find("档案室每天"),
+                      std::string::npos);
+        }
     }
 }
 

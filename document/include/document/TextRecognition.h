@@ -18,6 +18,10 @@ struct TextRecognition {
     bool background = false;
     // Called from any thread after each page: pages done, pages in all.
     std::function<void(int done, int total)> progress;
+    // Called by each recognition thread before a page and between the words of a page; reading
+    // waits while it blocks (the station holds it back while a scan runs). It must return soon once
+    // the token it is given is stopped.
+    std::function<void(std::stop_token)> pause;
     // When stop is requested, Write ends soon (between pages and, through the engine's cancel
     // hook, within one), writes nothing and returns Status::Stopped.
     std::stop_token stop;
