@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stop_token>
 #include <thread>
+#include <utility>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -68,6 +69,7 @@ private:
         const std::stop_token stop = m_stop.get_token();
         if (!WaitTurn(stop))
             return;
+        Started();
         TextEngine engine(m_recognition.languages);
         if (!engine.Ready()) {
             GiveUp(engine.Missing());
@@ -101,6 +103,14 @@ private:
         }
     }
 
+    // The first worker to begin tells of it (0 pages done), before any engine is loaded.
+    void Started() {
+        const std::lock_guard lock(m_mutex);
+        if (std::exchange(m_started, true) || !m_recognition.progress)
+            return;
+        m_recognition.progress(0, static_cast<int>(m_images.size()));
+    }
+
     void Done() {
         const std::lock_guard lock(m_mutex);
         ++m_done;
@@ -123,6 +133,7 @@ private:
     std::stop_callback<Stopper> m_stopAsked;
     std::atomic<std::size_t> m_next{0};
     std::mutex m_mutex;
+    bool m_started = false;
     int m_done = 0;
     ReadText m_read;
 };

@@ -150,7 +150,7 @@ TEST(TextRecognition, ChineseAndEnglishLinesAreFoundOverTheirWordsOnEveryKindOfP
     const PdfResult result = document.Write(pdf.string());
     ASSERT_TRUE(result.Ok()) << result.Message();
     EXPECT_TRUE(result.missingLanguagePackages.empty());
-    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 
     const auto check = Shell("qpdf --check " + Quoted(pdf.string()), true);
     EXPECT_EQ(check.status, 0) << check.output;
@@ -248,11 +248,16 @@ TEST(TextRecognition, AStopRequestEndsTheWriteWithoutAFile) {
         if (when == When::Before)
             stop.request_stop();
         if (when == When::AfterFirstPage)
-            recognition.progress = [&stop](int, int) { stop.request_stop(); };
+            recognition.progress = [&stop](int done, int) {
+                if (done == 1)
+                    stop.request_stop();
+            };
         std::jthread stopper;
         // While the second page is read: the engine's cancel hook ends it.
         if (when == When::WhileReading)
-            recognition.progress = [&](int, int) {
+            recognition.progress = [&](int done, int) {
+                if (done != 1)
+                    return;
                 stopper = std::jthread([&stop] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
                     stop.request_stop();
@@ -300,19 +305,23 @@ TEST(TextRecognition, ReadingWaitsWhileHeldBackAndStopsWhileWaiting) {
         SCOPED_TRACE(stopWhileHeld);
         Hold hold;
         std::stop_source stop;
+        std::atomic<int> notices{0};
         std::atomic<int> done{0};
         TextRecognition recognition;
         recognition.languages = "chi_sim+eng";
         recognition.stop = stop.get_token();
         recognition.pause = [&hold](std::stop_token token) { hold.Wait(token); };
-        recognition.progress = [&done](int, int) { ++done; };
+        recognition.progress = [&](int pages, int) {
+            ++notices;
+            done = pages;
+        };
         PdfDocument document({page.string()});
         document.SetTextRecognition(recognition);
         std::optional<PdfResult> result;
         const auto pdf = folder / (stopWhileHeld ? "stopped.pdf" : "held.pdf");
         std::jthread writer([&] { result = document.Write(pdf.string()); });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(done, 0);
+        EXPECT_EQ(notices, 0);
         EXPECT_GE(hold.Calls(), 1);
         if (stopWhileHeld)
             stop.request_stop();

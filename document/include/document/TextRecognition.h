@@ -16,7 +16,8 @@ struct TextRecognition {
     // Recognition threads at the lowest CPU priority (nice 19, per thread), so a scan and the
     // window never wait for them.
     bool background = false;
-    // Called from any thread after each page: pages done, pages in all.
+    // Called from any thread when the reading begins (0 done) and after each page: pages done, pages
+    // in all.
     std::function<void(int done, int total)> progress;
     // Called by each recognition thread before a page and between the words of a page; reading
     // waits while it blocks (the station holds it back while a scan runs). It must return soon once
