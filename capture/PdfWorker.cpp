@@ -166,12 +166,9 @@ void CPdfWorker::Run() {
             return;
         std::unique_ptr<Waiting> waiting = std::move(m_jobs.front());
         m_jobs.pop_front();
-        // A recognition is not waited for: its record stays for the next start.
-        const bool leftForNextStart = m_bStopping && !waiting->job.ocrLanguages.IsEmpty();
+        const bool stopping = m_bStopping;
         lock.unlock();
-        std::optional<CPdfOutcome> outcome;
-        if (!leftForNextStart)
-            outcome = Finish(*waiting);
+        std::optional<CPdfOutcome> outcome = Finish(*waiting, stopping);
         const HWND notify = waiting->job.notify;
         waiting.reset();
         lock.lock();
@@ -180,15 +177,24 @@ void CPdfWorker::Run() {
     }
 }
 
-std::optional<CPdfOutcome> CPdfWorker::Finish(Waiting& waiting) {
+std::optional<CPdfOutcome> CPdfWorker::Finish(Waiting& waiting, bool stopping) {
     CPendingPdf* record = waiting.record ? &*waiting.record : nullptr;
+    const bool withText = !waiting.job.ocrLanguages.IsEmpty();
     std::optional<CPdfOutcome> outcome;
     if (waiting.recovered && AlreadyWritten(waiting.job)) {
         outcome.emplace();
         outcome->target = waiting.job.target;
         outcome->written = TRUE;
-    } else {
+    } else if (!(stopping && withText && record)) {
+        // A recognition is not waited for when quitting: a recorded job is left for the next start.
         outcome = Make(waiting.job, record, m_stop.get_token(), &m_hold);
+    }
+    if (!outcome && !record && withText) {
+        // Quitting stopped the text of a PDF that no record could keep (one saved outside the working
+        // folder and PDFDIR): written now without its text rather than lost.
+        CPdfJob withoutText = waiting.job;
+        withoutText.ocrLanguages.Empty();
+        outcome = Make(withoutText);
     }
     if (outcome && record)
         record->Remove();

@@ -73,7 +73,8 @@ public:
     std::optional<CPdfOutcome> TakeOutcome();
     // Stops a recognition under way and leaves the jobs with text recognition for the next start
     // (their records stay); writes the other documents still waiting (a scan's PDF is not lost by
-    // quitting right after it), then joins the thread; later jobs are refused.
+    // quitting right after it), and a document with text that has no record without its text, then
+    // joins the thread; later jobs are refused.
     void Stop();
     // While held, text recognition waits (between words and pages); the rest of a job goes on.
     void HoldRecognition(bool held);
@@ -93,8 +94,9 @@ private:
     struct Waiting;
 
     void Run();
-    // The job's PDF, its record removed once there is an outcome.
-    std::optional<CPdfOutcome> Finish(Waiting& waiting);
+    // The job's PDF, its record removed once there is an outcome. When `stopping`, the text of a
+    // recorded job is left for the next start.
+    std::optional<CPdfOutcome> Finish(Waiting& waiting, bool stopping);
     void Announce(CPdfOutcome outcome, HWND notify);
 
     std::mutex m_lock;

@@ -101,4 +101,30 @@ TEST_F(PendingPdfs, TextWaitsWhileTheNextScanRuns) {
     PumpUntil([this] { return NoRecords(); });
 }
 
+// Quitting while text is read: a PDF saved outside the working folder, which no record can name, is
+// written without its text; a recorded PDF is left to the next start.
+TEST_F(PendingPdfs, QuittingWritesAnUnrecordedPdfWithoutItsText) {
+    ASSERT_TRUE(Start());
+    FakeScanner::Script({{8, 400, 300}});
+    Scan();
+    const fs::path elsewhere = Root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    CPdfJob outside = JobOfFirstPage();
+    outside.target = CString::FromUtf8((elsewhere / "saved.pdf").string());
+    outside.ocrLanguages = u"eng";
+    CPdfJob recorded = JobOfFirstPage();
+    recorded.target = Folder() + u"/recorded.pdf";
+    recorded.ocrLanguages = u"eng";
+    {
+        CPdfWorker worker;
+        worker.HoldRecognition(true);
+        worker.Queue(outside);
+        worker.Queue(recorded);
+        worker.Stop();
+    }
+    EXPECT_EQ(Contents(elsewhere / "saved.pdf").substr(0, 5), "%PDF-");
+    EXPECT_FALSE(fs::exists(DefaultScanFolder() / "recorded.pdf"));
+    EXPECT_EQ(Entries(DefaultScanFolder() / CPendingPdf::kFolderName).size(), 1u);
+}
+
 } // namespace
