@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
     std::optional<SearchablePdfs> searchable;
     if (g_ocr) {
         searchable.emplace();
-        std::printf("every scan's PDF searchable (OCR=chi_sim+eng), its text read in the background\n");
+        std::printf("every scan's PDF searchable (OCR=chi_sim+eng), its text read between the scans\n");
     }
     if (!theApp.InitInstance()) {
         std::fprintf(stderr, "capture_scan_bench: the station did not start\n");
