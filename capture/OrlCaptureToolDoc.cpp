@@ -481,12 +481,14 @@ void COrlCaptureToolDoc::OnPdfDone() {
         }
         // The name alone: a long folder would push the count of blank pages out of the pane.
         const std::string name = fs::path(outcome->target.ToUtf8()).filename().string();
-        TellMissingLanguages(outcome->missingPackages, CString::FromUtf8(name));
         QString text = QCoreApplication::translate("Capture", "PDF written: %1").arg(QString::fromStdString(name));
         if (outcome->blankCount > 0)
             text += QCoreApplication::translate("Capture", " (blank pages left out: %1)").arg(outcome->blankCount);
+        // Named before a message about missing language data, which the pane would otherwise
+        // contradict with its count of pages being read.
         if (CMainFrame* frame = GetMainFrame())
             frame->SetStatusText(2, CString(text));
+        TellMissingLanguages(outcome->missingPackages, CString::FromUtf8(name));
     }
 }
 
