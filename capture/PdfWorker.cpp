@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -49,25 +50,6 @@ CString Joined(const std::vector<std::string>& words) {
     for (const std::string& word : words)
         text += (text.empty() ? "" : " ") + word;
     return CString::FromUtf8(text);
-}
-
-// "<stem>.pdf", else the first free of "<stem>-2.pdf", ... in the job's folder, each name recorded
-// before the document is written under it, so that a recovery writes it under that same name.
-orl::PdfResult FileUnderFreeName(const orl::PdfDocument& document, const CPdfJob& job, CPendingPdf* record,
-                                 CString& target) {
-    orl::PdfResult result;
-    for (int n = 1; n <= orl::DocumentFiler::kMaxNames; ++n) {
-        target = job.folder + u"/" + job.stem + (n == 1 ? CString() : CString::FromUtf8("-" + std::to_string(n))) +
-                 u".pdf";
-        if (Exists(target))
-            continue;
-        if (record)
-            record->SetTarget(target);
-        result = document.Write(target.ToUtf8(), orl::PdfDocument::Output::Create);
-        if (result.status != orl::PdfResult::Status::OutputExists)
-            return result;
-    }
-    return result;
 }
 
 // In the background, at the lowest priority and not at all while held: the scanner and the window
@@ -106,9 +88,7 @@ void CPdfWorker::Queue(CPdfJob job) {
     if (m_bStopping)
         return;
     m_jobs.push_back(std::move(waiting));
-    if (!m_thread.joinable())
-        m_thread = std::thread([this] { Run(); });
-    m_changed.notify_all();
+    WakeWorker();
 }
 
 void CPdfWorker::Recover(const CString& workFolder, HWND notify) {
@@ -133,7 +113,12 @@ void CPdfWorker::Recover(const CString& workFolder, HWND notify) {
         waiting->recovered = true;
         m_jobs.push_back(std::move(waiting));
     }
-    if (!m_jobs.empty() && !m_thread.joinable())
+    if (!m_jobs.empty())
+        WakeWorker();
+}
+
+void CPdfWorker::WakeWorker() {
+    if (!m_thread.joinable())
         m_thread = std::thread([this] { Run(); });
     m_changed.notify_all();
 }
@@ -240,11 +225,21 @@ std::optional<CPdfOutcome> CPdfWorker::Make(const CPdfJob& job, CPendingPdf* rec
     document.SetTitle(job.stem.IsEmpty() ? fs::path(job.target.ToUtf8()).stem().string() : job.stem.ToUtf8());
     if (!job.ocrLanguages.IsEmpty())
         document.SetTextRecognition(Recognition(job, std::move(stop), hold));
-    const orl::PdfResult result =
-        job.stem.IsEmpty()
-            ? document.Write(job.target.ToUtf8(),
-                             job.replace ? orl::PdfDocument::Output::Replace : orl::PdfDocument::Output::Create)
-            : FileUnderFreeName(document, job, record, outcome.target);
+    orl::PdfResult result;
+    if (job.stem.IsEmpty()) {
+        result = document.Write(job.target.ToUtf8(),
+                                job.replace ? orl::PdfDocument::Output::Replace : orl::PdfDocument::Output::Create);
+    } else {
+        // Each name is recorded before the document is written under it, so that a recovery writes it
+        // under that same name.
+        std::function<void(const std::string&)> recordName;
+        if (record)
+            recordName = [record](const std::string& path) { record->SetTarget(CString::FromUtf8(path)); };
+        const orl::FiledDocument filed =
+            orl::DocumentFiler::Write(document, job.folder.ToUtf8(), job.stem.ToUtf8(), recordName);
+        outcome.target = CString::FromUtf8(filed.path);
+        result = filed.result;
+    }
     if (result.status == orl::PdfResult::Status::Stopped)
         return std::nullopt;
     outcome.written = result.Ok() ? TRUE : FALSE;

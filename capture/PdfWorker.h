@@ -93,6 +93,8 @@ public:
 private:
     struct Waiting;
 
+    // Starts the thread if it is not running and tells it of new jobs; called with m_lock held.
+    void WakeWorker();
     void Run();
     // The job's PDF, its record removed once there is an outcome. When `stopping`, the text of a
     // recorded job is left for the next start.

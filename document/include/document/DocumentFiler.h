@@ -6,6 +6,7 @@
 #include <document/PdfDocument.h>
 #include <document/PdfResult.h>
 
+#include <functional>
 #include <string>
 
 namespace orl {
@@ -21,7 +22,11 @@ public:
     // Names tried before giving up.
     static constexpr int kMaxNames = 10000;
 
-    static FiledDocument Write(const PdfDocument& document, const std::string& folder, const std::string& stem);
+    // `naming`, when set, hears each free name before the document is written under it, so that a
+    // caller that records the name finishes the same file after a crash; names taken already are
+    // passed over without it.
+    static FiledDocument Write(const PdfDocument& document, const std::string& folder, const std::string& stem,
+                               const std::function<void(const std::string& path)>& naming = {});
 };
 
 } // namespace orl
