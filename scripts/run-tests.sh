@@ -17,7 +17,7 @@ stage() { printf '\n=== %s (%s)\n' "$1" "$(date +%H:%M:%S)"; }
 # the thread asynchronously, and the thread can die holding a malloc lock). Only the tests that scan
 # pages from that device can be caught by it; a run of theirs that hangs into its timeout gets one
 # more try. Every other test must pass the first time.
-sane_test_device_tests='^(twscan_scan_test|twscan_dialog_test|TestDevice\..*|e2e_(operator_session|install_and_scan|quit_during_scan|two_stations|killed_during_scan))$'
+sane_test_device_tests='^(twscan_scan_test|twscan_dialog_test|TestDevice\..*|e2e_(operator_session|install_and_scan|quit_during_scan|two_stations|killed_during_scan|first_scan))$'
 
 ctest_in() {
     ctest --test-dir "$1" --output-on-failure --timeout 600 -j "$jobs" "${@:2}"

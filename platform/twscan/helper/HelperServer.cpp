@@ -3,6 +3,7 @@
 #include "CommonSettingsWriter.h"
 #include "DeviceChoice.h"
 #include "DeviceOptions.h"
+#include "OpeningSettings.h"
 #include "OptionReport.h"
 #include "OptionSnapshot.h"
 #include "PreviewScan.h"
@@ -138,8 +139,9 @@ std::unique_ptr<SaneDevice> HelperServer::openChosen(const ScanSettings& setting
         reply(failed);
         return nullptr;
     }
-    CommonSettingsWriter(*device).apply(settings);
-    skipped = StoredOptions::apply(*device, SettingsStore::deviceOptions(choice.name));
+    const OpeningSettings opening = openingSettings(choice, settings, SettingsStore::deviceOptions(choice.name));
+    CommonSettingsWriter(*device).apply(opening.common);
+    skipped = StoredOptions::apply(*device, opening.options);
     return device;
 }
 

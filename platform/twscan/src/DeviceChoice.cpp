@@ -9,7 +9,9 @@ DeviceChoice chooseDevice(const ScanSettings& settings) {
     if (std::string name = SettingsStore::chosenDevice(settings); !name.empty())
         return {std::move(name), true};
     const auto devices = SaneRuntime::instance().listDevices();
-    return {devices.empty() ? kVirtualDevice : devices.front().name, false};
+    if (devices.empty())
+        return {kVirtualDevice, false, true};
+    return {devices.front().name, false};
 }
 
 } // namespace twscan
