@@ -5,7 +5,8 @@
 #   3. the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer;
 #   4. the scanning tests (the scanning library's and the station's scan worker in its window) under
 #      ThreadSanitizer;
-#   5. short libFuzzer runs of the image decoders.
+#   5. short libFuzzer runs of the image decoders, the page-to-PDF road and the scanning library's
+#      readers of its helper's replies.
 # ORL_QUICK=1 runs stage 1 only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -63,5 +64,8 @@ FUZZ_SECONDS=20 FUZZ_BUILD_DIR="$root/build-fuzz" "$root/platform/gdiplus/fuzz/r
 
 stage "fuzzing page files into PDF documents"
 FUZZ_SECONDS=20 FUZZ_BUILD_DIR="$root/build-fuzz" "$root/document/fuzz/run.sh"
+
+stage "fuzzing the scanning library's readers of its helper's replies"
+FUZZ_SECONDS=20 FUZZ_BUILD_DIR="$root/build-fuzz" "$root/platform/twscan/fuzz/run.sh"
 
 stage "done"

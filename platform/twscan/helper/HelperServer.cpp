@@ -39,6 +39,16 @@ HelperMessage outcomeReply(HelperReply kind, PageOutcome outcome) {
     return message;
 }
 
+// The page's outcome, the writer's time and the page as written (for the library to check the file
+// against); a page never begun has no writer.
+HelperMessage doneReply(PageOutcome outcome, const TiffPageWriter* writer = nullptr) {
+    HelperMessage message = outcomeReply(HelperReply::Done, outcome);
+    message.putDouble(writer ? writer->busyMilliseconds() : 0);
+    message.putInt(static_cast<int>(writer ? writer->kind() : PageKind::Grey));
+    message.putInt(writer ? writer->width() : 0).putInt(writer ? writer->rowsWritten() : 0);
+    return message;
+}
+
 } // namespace
 
 void HelperServer::run() {
@@ -167,12 +177,15 @@ void HelperServer::open() {
     reply(opened);
 }
 
-std::function<void()> HelperServer::progressReporter() {
-    return [this, lastProgress = Clock::now()]() mutable {
+std::function<void(std::size_t)> HelperServer::progressReporter() {
+    return [this, lastProgress = Clock::now(), bytes = std::int64_t{0}](std::size_t more) mutable {
+        bytes += static_cast<std::int64_t>(more);
         const Clock::time_point now = Clock::now();
         if (now - lastProgress >= kProgressInterval) {
             lastProgress = now;
-            reply(HelperMessage(HelperReply::Progress));
+            HelperMessage progress(HelperReply::Progress);
+            progress.putInt(bytes);
+            reply(progress);
         }
     };
 }
@@ -188,7 +201,7 @@ void HelperServer::startPage() {
 void HelperServer::scanPage(HelperMessage& request, orl::FileDescriptor file) {
     bool started = false;
     if (!m_device || !file || !request.take(started)) {
-        reply(outcomeReply(HelperReply::Done, PageOutcome::DeviceError));
+        reply(doneReply(PageOutcome::DeviceError));
         return;
     }
     PageScanner scanner(*m_device, m_cancelRequested, progressReporter());
@@ -196,7 +209,7 @@ void HelperServer::scanPage(HelperMessage& request, orl::FileDescriptor file) {
         const PageOutcome start = scanner.start();
         reply(outcomeReply(HelperReply::Started, start));
         if (start != PageOutcome::Written) {
-            reply(outcomeReply(HelperReply::Done, start));
+            reply(doneReply(start));
             return;
         }
     }
@@ -204,9 +217,7 @@ void HelperServer::scanPage(HelperMessage& request, orl::FileDescriptor file) {
     PageOutcome outcome = scanner.scan(writer, m_format, true);
     if (outcome == PageOutcome::Written && !writer.finish())
         outcome = PageOutcome::WriteFailed;
-    HelperMessage done = outcomeReply(HelperReply::Done, outcome);
-    done.putDouble(writer.busyMilliseconds());
-    reply(done);
+    reply(doneReply(outcome, &writer));
 }
 
 
@@ -246,8 +257,8 @@ void HelperServer::applySettings(HelperMessage& request) {
     PaperSource source = PaperSource::Flatbed;
     double dpi = 0;
     ScanArea area;
-    if (m_device && request.take(hasMode) && request.take(mode) && request.take(hasResolution) &&
-        request.takeDouble(dpi) && request.take(hasSource) && request.take(source) && request.take(hasArea) &&
+    if (m_device && request.take(hasMode) && request.takeKind(mode, ColourMode::Colour) && request.take(hasResolution) &&
+        request.takeDouble(dpi) && request.take(hasSource) && request.takeKind(source, PaperSource::Duplex) && request.take(hasArea) &&
         request.takeDouble(area.left) && request.takeDouble(area.top) && request.takeDouble(area.width) &&
         request.takeDouble(area.height)) {
         if (hasMode)

@@ -41,8 +41,8 @@ private:
     void preview(orl::FileDescriptor file);
     // Sends `message` with the open device's options added.
     void replyOptions(HelperMessage message);
-    // Says now and then, while the device sends data, that it does.
-    std::function<void()> progressReporter();
+    // Says now and then, while the device sends data, how many bytes it has sent.
+    std::function<void(std::size_t)> progressReporter();
     void startPage();
     void scanPage(HelperMessage& request, orl::FileDescriptor file);
     void cancel();

@@ -62,6 +62,10 @@
         <source>The scanner stopped responding. The page being scanned was not saved; the pages before it are kept. Check the scanner and scan again to go on.</source>
         <translation>扫描仪已停止响应。正在扫描的这一页没有保存；之前的各页都已保留。请检查扫描仪，然后重新扫描以继续。</translation>
     </message>
+    <message>
+        <source>Some settings of the scanner &quot;%1&quot; hold characters the settings file cannot keep (line ends, for instance) and were not saved:</source>
+        <translation>扫描仪“%1”的部分设置含有设置文件无法保存的字符（例如换行符），未予保存：</translation>
+    </message>
 </context>
 <context>
     <name>twscan::OptionControl</name>

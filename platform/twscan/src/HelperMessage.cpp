@@ -1,5 +1,6 @@
 #include "HelperMessage.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace twscan {
@@ -46,7 +47,11 @@ bool HelperMessage::takeInt(std::int64_t& value) {
 }
 
 bool HelperMessage::takeDouble(double& value) {
-    return takeBytes(&value, sizeof value);
+    double taken = 0;
+    if (!takeBytes(&taken, sizeof taken) || !std::isfinite(taken))
+        return false;
+    value = taken;
+    return true;
 }
 
 bool HelperMessage::takeText(std::string& text) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace twscan {
 
@@ -49,18 +51,37 @@ public:
     HelperMessage& putText(const std::string& text);
 
     bool takeInt(std::int64_t& value);
+    // A finite number: no NaN or infinity comes through.
     bool takeDouble(double& value);
     bool takeText(std::string& text);
-    // An integer read into an enum or a narrower type.
+    // An integer read into a narrower type, a bool (0 or 1) or an enum: one that does not fit the type
+    // fails rather than wrapping.
     template <typename T> bool take(T& value) {
         std::int64_t v = 0;
-        if (!takeInt(v))
+        if (!takeInt(v) || !fits<T>(v))
             return false;
         value = static_cast<T>(v);
         return true;
     }
+    // One of an enum's kinds, from its first (0) to `last`.
+    template <typename Enum> bool takeKind(Enum& value, Enum last) {
+        std::int64_t v = 0;
+        if (!takeInt(v) || v < 0 || v > static_cast<std::int64_t>(last))
+            return false;
+        value = static_cast<Enum>(v);
+        return true;
+    }
 
 private:
+    template <typename T> static bool fits(std::int64_t v) {
+        if constexpr (std::is_same_v<T, bool>)
+            return v == 0 || v == 1;
+        else if constexpr (std::is_enum_v<T>)
+            return std::in_range<std::underlying_type_t<T>>(v);
+        else
+            return std::in_range<T>(v);
+    }
+
     HelperMessage() = default;
     bool takeBytes(void* into, std::size_t count);
 

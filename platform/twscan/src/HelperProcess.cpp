@@ -2,6 +2,7 @@
 
 #include "HelperLauncher.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <dlfcn.h>
@@ -18,6 +19,8 @@ namespace {
 constexpr const char* kProgramName = "twscan-helper";
 // A helper closes its device and ends within this once its socket is closed, or is killed.
 constexpr auto kLeaveGrace = std::chrono::seconds(2);
+// A killed helper is normally gone within moments.
+constexpr auto kDyingGrace = std::chrono::milliseconds(500);
 
 } // namespace
 
@@ -43,12 +46,14 @@ std::unique_ptr<HelperProcess> HelperProcess::start() {
     return std::unique_ptr<HelperProcess>(new HelperProcess(pid, std::move(ours)));
 }
 
+std::unique_ptr<HelperProcess> HelperProcess::adopt(pid_t pid, orl::FileDescriptor socket) {
+    return std::unique_ptr<HelperProcess>(new HelperProcess(pid, std::move(socket)));
+}
+
 HelperProcess::~HelperProcess() {
     // Closing the socket tells the helper to close its device and go.
     m_channel.close();
-    const auto deadline = std::chrono::steady_clock::now() + kLeaveGrace;
-    while (!reap(false) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    waitForExit(kLeaveGrace);
     kill();
 }
 
@@ -56,16 +61,32 @@ void HelperProcess::kill() {
     if (m_reaped)
         return;
     ::kill(m_pid, SIGKILL);
-    reap(true);
+    if (waitForExit(kDyingGrace))
+        return;
+    // A driver stuck in the kernel dies only when its call returns: nobody's thread waits for that
+    // but one of its own.
+    std::thread([pid = m_pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    m_reaped = true;
 }
 
-bool HelperProcess::reap(bool wait) {
+bool HelperProcess::waitForExit(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!reap() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return m_reaped;
+}
+
+bool HelperProcess::reap() {
     if (m_reaped)
         return true;
     int status = 0;
     pid_t got;
     do
-        got = ::waitpid(m_pid, &status, wait ? 0 : WNOHANG);
+        got = ::waitpid(m_pid, &status, WNOHANG);
     while (got < 0 && errno == EINTR);
     m_reaped = got == m_pid || (got < 0 && errno == ECHILD);
     return m_reaped;

@@ -55,7 +55,7 @@ bool OptionState::Entry::takeConstraint(HelperMessage& message) {
         return true;
     case SANE_CONSTRAINT_RANGE:
         return d.type != SANE_TYPE_STRING && message.take(range.min) && message.take(range.max) &&
-               message.take(range.quant);
+               message.take(range.quant) && range.min <= range.max && range.quant >= 0;
     case SANE_CONSTRAINT_WORD_LIST:
         if (d.type == SANE_TYPE_STRING || !message.takeInt(count) || count < 0 || count > kMaxListEntries)
             return false;
@@ -109,11 +109,11 @@ bool OptionState::takeEntry(HelperMessage& message) {
     }
     auto e = std::make_unique<Entry>();
     SANE_Option_Descriptor& d = e->descriptor;
-    std::int64_t type = 0, unit = 0, size = 0, cap = 0, constraint = 0;
+    std::int64_t type = 0, unit = 0, size = 0, constraint = 0;
     bool hasValue = false;
     if (!message.take(e->named) || !message.takeText(e->name) || !message.takeText(e->title) ||
         !message.takeText(e->desc) || !message.takeInt(type) || !message.takeInt(unit) || !message.takeInt(size) ||
-        !message.takeInt(cap) || !message.takeInt(constraint))
+        !message.take(d.cap) || !message.takeInt(constraint))
         return false;
     if (type < SANE_TYPE_BOOL || type > SANE_TYPE_GROUP || unit < SANE_UNIT_NONE ||
         unit > SANE_UNIT_MICROSECOND || constraint < SANE_CONSTRAINT_NONE ||
@@ -122,7 +122,6 @@ bool OptionState::takeEntry(HelperMessage& message) {
     d.type = static_cast<SANE_Value_Type>(type);
     d.unit = static_cast<SANE_Unit>(unit);
     d.size = static_cast<SANE_Int>(size);
-    d.cap = static_cast<SANE_Int>(cap);
     d.constraint_type = static_cast<SANE_Constraint_Type>(constraint);
     if (!e->takeConstraint(message) || !message.take(hasValue))
         return false;

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace twscan {
@@ -24,21 +27,35 @@ std::unique_ptr<PageFile> PageFile::create(const std::string& pagePath) {
     if (pagePath.empty() || pagePath.back() == '/')
         return nullptr;
     std::unique_ptr<PageFile> file(new PageFile(pagePath));
-    if (!file->m_file.Open(pagePath))
+    file->m_memory = orl::FileDescriptor(::memfd_create("twscan-page", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (!file->m_memory || !file->m_file.Open(pagePath))
         return nullptr;
     return file;
 }
 
+bool PageFile::seal(const AnnouncedPage& announced) {
+    // Refused while the helper still has the memory mapped for writing.
+    constexpr int kSeals = F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL;
+    m_sealed = !m_sealed && ::fcntl(m_memory.get(), F_ADD_SEALS, kSeals) == 0 && announced.matches(m_memory.get());
+    return m_sealed;
+}
+
+bool PageFile::copyInto(orl::DurableFile& file) const {
+    // The seals hold the size the check saw: the copy ends there.
+    return m_sealed && file.WriteAllOf(m_memory.get());
+}
+
 std::optional<std::string> PageFile::commit(const std::string& pagePath, std::size_t nameLimit) {
-    if (m_committed)
+    if (m_committed || !m_sealed)
         return std::nullopt;
     std::optional<std::string> placed;
     if (fs::path(pagePath).parent_path() == fs::path(m_pagePath).parent_path()) {
-        placed = putInPlace(m_file, pagePath, nameLimit);
+        if (copyInto(m_file))
+            placed = putInPlace(m_file, pagePath, nameLimit);
     } else {
         // A page read ahead while the operator chose another folder goes where it was asked for.
         orl::DurableFile moved;
-        if (moved.Open(pagePath) && moved.WriteAllOf(m_file.Descriptor()))
+        if (moved.Open(pagePath) && copyInto(moved))
             placed = putInPlace(moved, pagePath, nameLimit);
     }
     m_committed = placed.has_value();

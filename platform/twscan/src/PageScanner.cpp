@@ -208,7 +208,7 @@ PageOutcome PageScanner::readFrame(const SANE_Parameters& p, std::uint32_t batch
             return PageOutcome::DeviceError;
         filled += static_cast<std::size_t>(length);
         if (length > 0 && m_onData)
-            m_onData();
+            m_onData(static_cast<std::size_t>(length));
         if (filled == capacity) {
             if (!deliver(filled))
                 return PageOutcome::WriteFailed;

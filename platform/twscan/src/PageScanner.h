@@ -22,9 +22,10 @@ struct PageFormat {
 
 class PageScanner {
 public:
-    // onData: called whenever the device sends data, so that a watcher can tell a slow device from
-    // one that hangs.
-    PageScanner(SaneDevice& device, const std::atomic<bool>& cancelRequested, std::function<void()> onData = {})
+    // onData: called with the count of bytes whenever the device sends data, so that a watcher can
+    // tell a slow device from one that hangs.
+    PageScanner(SaneDevice& device, const std::atomic<bool>& cancelRequested,
+                std::function<void(std::size_t)> onData = {})
         : m_device(device), m_cancelRequested(cancelRequested), m_onData(std::move(onData)) {}
 
     // Starts the device's next page: Written when it started, else why not. The device is reset
@@ -48,7 +49,7 @@ private:
 
     SaneDevice& m_device;
     const std::atomic<bool>& m_cancelRequested;
-    std::function<void()> m_onData;
+    std::function<void(std::size_t)> m_onData;
 };
 
 // Whether the frame's row geometry is one the library reads; checked before any allocation.

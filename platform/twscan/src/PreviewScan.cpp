@@ -10,7 +10,7 @@ namespace twscan {
 
 namespace {
 
-bool readAll(SaneDevice& device, std::vector<SANE_Byte>& data, const std::function<void()>& onData) {
+bool readAll(SaneDevice& device, std::vector<SANE_Byte>& data, const std::function<void(std::size_t)>& onData) {
     SANE_Byte buffer[32768];
     for (;;) {
         SANE_Int length = 0;
@@ -20,7 +20,7 @@ bool readAll(SaneDevice& device, std::vector<SANE_Byte>& data, const std::functi
         if (s != SANE_STATUS_GOOD || data.size() + static_cast<std::uint64_t>(length) > kMaxPreviewBytes)
             return false;
         data.insert(data.end(), buffer, buffer + length);
-        onData();
+        onData(static_cast<std::size_t>(length));
     }
 }
 
@@ -55,7 +55,7 @@ std::optional<PreviewFrame> writeRows(const SANE_Parameters& p, const std::vecto
 } // namespace
 
 std::optional<PreviewFrame> scanPreview(SaneDevice& device, const std::atomic<bool>& cancelRequested, int file,
-                                        const std::function<void()>& onData) {
+                                        const std::function<void(std::size_t)>& onData) {
     SANE_Parameters p{};
     std::vector<SANE_Byte> data;
     const bool started = PageScanner(device, cancelRequested).start() == PageOutcome::Written;

@@ -13,8 +13,9 @@ namespace twscan {
 
 // Scans one page with the device's current settings into `file` from its start; nothing when the
 // device fails, is cancelled (`cancelRequested` and SaneDevice::cancelFromAnyThread from another
-// thread) or sends data the preview cannot show. onData: called whenever the device sends data.
+// thread) or sends data the preview cannot show. onData: called with the count of bytes whenever the
+// device sends data.
 std::optional<PreviewFrame> scanPreview(SaneDevice& device, const std::atomic<bool>& cancelRequested, int file,
-                                        const std::function<void()>& onData);
+                                        const std::function<void(std::size_t)>& onData);
 
 } // namespace twscan

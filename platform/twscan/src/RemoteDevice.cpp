@@ -1,11 +1,14 @@
 #include "RemoteDevice.h"
 
+#include "DataDeadline.h"
+
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -41,8 +44,10 @@ bool readAll(int file, std::uint8_t* into, std::size_t count) {
 
 } // namespace
 
-RemoteDevice::RemoteDevice(std::chrono::milliseconds stallLimit)
-    : m_stallLimit(stallLimit), m_helper(HelperProcess::start()) {
+RemoteDevice::RemoteDevice(std::chrono::milliseconds stallLimit) : RemoteDevice(HelperProcess::start(), stallLimit) {}
+
+RemoteDevice::RemoteDevice(std::unique_ptr<HelperProcess> helper, std::chrono::milliseconds stallLimit)
+    : m_stallLimit(stallLimit), m_helper(std::move(helper)) {
     if (!m_helper)
         m_fault = PageOutcome::DriverStopped;
 }
@@ -84,25 +89,28 @@ std::optional<HelperMessage> RemoteDevice::ask(const HelperMessage& request,
     QEventLoop loop;
     QSocketNotifier readable(m_helper->channel().descriptor(), QSocketNotifier::Read);
     QTimer clock;
-    Clock::time_point lastHeard = Clock::now();
+    DataDeadline deadline(m_stallLimit);
     QObject::connect(&readable, &QSocketNotifier::activated, &loop, [&] {
         HelperChannel::Received received = m_helper->channel().receive(std::chrono::milliseconds(0));
         if (received.result == HelperChannel::Result::Timeout)
             return;
-        lastHeard = Clock::now();
-        if (received.result == HelperChannel::Result::Message && received.message->is(HelperReply::Progress))
-            return;
+        const bool message = received.result == HelperChannel::Result::Message;
         const auto answered = [&received](HelperReply kind) { return received.message->is(kind); };
-        if (received.result == HelperChannel::Result::Message && std::any_of(answers.begin(), answers.end(), answered))
+        if (message && std::any_of(answers.begin(), answers.end(), answered))
             reply = std::move(received.message);
-        else
+        else if (!message || !deadline.heard(*received.message))
             fail(PageOutcome::DriverStopped);
+        // However fast the helper talks, the deadline holds.
+        else if (deadline.passed())
+            fail(PageOutcome::NotResponding);
+        else
+            return;
         loop.quit();
     });
     const Clock::time_point asked = Clock::now();
     bool slow = false;
     QObject::connect(&clock, &QTimer::timeout, &loop, [&] {
-        if (Clock::now() - lastHeard > m_stallLimit)
+        if (deadline.passed())
             fail(PageOutcome::NotResponding);
         if (waiting == Waiting::WithoutInput && !slow && Clock::now() - asked > kPatience) {
             slow = true;
@@ -196,27 +204,33 @@ void RemoteDevice::apply(const ScanSettings& change) {
 }
 
 std::optional<RemoteDevice::Preview> RemoteDevice::preview() {
-    const int file = ::memfd_create("twscan-preview", MFD_CLOEXEC);
-    if (file < 0)
+    // The helper writes into memory of a fixed size that it cannot grow, and that is sealed against
+    // its writes before it is read.
+    const orl::FileDescriptor file(::memfd_create("twscan-preview", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (!file || ::ftruncate(file.get(), static_cast<off_t>(kMaxPreviewBytes)) != 0 ||
+        ::fcntl(file.get(), F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0)
         return Preview{};
-    const orl::FileDescriptor owned(file);
-    auto reply = ask(HelperMessage(HelperRequest::Preview), {HelperReply::PreviewDone}, Waiting::WithInput, file);
+    auto reply =
+        ask(HelperMessage(HelperRequest::Preview), {HelperReply::PreviewDone}, Waiting::WithInput, file.get());
     if (!reply)
         return std::nullopt;
-    return readPreview(*reply, file);
+    if (::fcntl(file.get(), F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        fail(PageOutcome::DriverStopped);
+        return std::nullopt;
+    }
+    return readPreview(*reply, file.get());
 }
 
 std::optional<RemoteDevice::Preview> RemoteDevice::readPreview(HelperMessage& reply, int file) {
     bool made = false;
-    int kind = 0;
     Preview preview;
-    if (!reply.take(made) || !reply.take(kind) || !reply.take(preview.frame.width) ||
-        !reply.take(preview.frame.rows) || !takeOptions(reply))
+    if (!reply.take(made) || !reply.takeKind(preview.frame.kind, PageKind::Colour) ||
+        !reply.take(preview.frame.width) || !reply.take(preview.frame.rows) || !takeOptions(reply)) {
+        fail(PageOutcome::DriverStopped);
         return std::nullopt;
-    if (!made || kind < static_cast<int>(PageKind::Bilevel) || kind > static_cast<int>(PageKind::Colour) ||
-        preview.frame.width == 0 || preview.frame.width > kMaxPreviewWidth)
+    }
+    if (!made || preview.frame.width == 0 || preview.frame.width > kMaxPreviewWidth)
         return Preview{};
-    preview.frame.kind = static_cast<PageKind>(kind);
     const std::uint64_t bytes =
         static_cast<std::uint64_t>(pageRowBytes(preview.frame.kind, preview.frame.width)) * preview.frame.rows;
     struct stat written{};

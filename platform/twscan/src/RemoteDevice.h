@@ -2,8 +2,9 @@
 // helper last reported them, and each change and the preview a request to the helper. A request is
 // waited for while the event loop runs, so that the window keeps answering: changes without the
 // operator's input while they take moments, the opening, the preview and a slow change with it (the
-// dialog offers only Cancel meanwhile, which abandons the request). A helper that dies, sends nonsense or says nothing
-// for the stall limit is ended, and every later request fails at once.
+// dialog offers only Cancel meanwhile, which abandons the request). A helper that dies, sends nonsense or
+// no new data for the stall limit (messages as such do not count) is ended, and every later request
+// fails at once.
 #pragma once
 
 #include "HelperProcess.h"
@@ -28,6 +29,8 @@ class RemoteDevice : public OptionReader {
 public:
     // Starts a helper; on the user-interface thread, as every call.
     explicit RemoteDevice(std::chrono::milliseconds stallLimit);
+    // With a helper started elsewhere (a test's own); a null one has failed.
+    RemoteDevice(std::unique_ptr<HelperProcess> helper, std::chrono::milliseconds stallLimit);
     // A helper still busy is ended off this thread.
     ~RemoteDevice() override;
 

@@ -1,5 +1,6 @@
 #include "RemoteScanner.h"
 
+#include "DataDeadline.h"
 #include "SettingsFile.h"
 #include "SettingsStore.h"
 
@@ -16,6 +17,17 @@ constexpr auto kDefaultStallLimit = std::chrono::seconds(60);
 constexpr auto kCancelGrace = std::chrono::seconds(3);
 // How often a wait looks at the clock and at a cancel.
 constexpr auto kPoll = std::chrono::milliseconds(50);
+// Beyond any device: numbers past these are a helper's nonsense.
+constexpr double kMaxDpi = 100000;
+constexpr double kMaxMillimetres = 100000;
+constexpr double kMaxBusyMilliseconds = 24.0 * 3600 * 1000;
+constexpr std::int64_t kMaxSkipped = 4096;
+
+bool plausibleArea(const ScanArea& area) {
+    const auto within = [](double mm, double low) { return mm >= low && mm <= kMaxMillimetres; };
+    return within(area.left, -kMaxMillimetres) && within(area.top, -kMaxMillimetres) && within(area.width, 0) &&
+           within(area.height, 0);
+}
 
 std::int64_t nowMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
@@ -24,7 +36,11 @@ std::int64_t nowMilliseconds() {
 } // namespace
 
 RemoteScanner::RemoteScanner(std::chrono::milliseconds stallLimit, const std::atomic<bool>& cancelRequested)
-    : m_stallLimit(stallLimit), m_cancelRequested(cancelRequested), m_helper(HelperProcess::start()) {
+    : RemoteScanner(HelperProcess::start(), stallLimit, cancelRequested) {}
+
+RemoteScanner::RemoteScanner(std::unique_ptr<HelperProcess> helper, std::chrono::milliseconds stallLimit,
+                             const std::atomic<bool>& cancelRequested)
+    : m_stallLimit(stallLimit), m_cancelRequested(cancelRequested), m_helper(std::move(helper)) {
     if (!m_helper)
         m_fault = PageOutcome::DriverStopped;
 }
@@ -54,48 +70,94 @@ PageOutcome RemoteScanner::fault() const {
     return m_fault.value_or(PageOutcome::DeviceError);
 }
 
+std::optional<PageOutcome> RemoteScanner::overdue(const DataDeadline& deadline) const {
+    const std::int64_t cancelledAt = m_cancelledAt;
+    if (cancelledAt != 0 && nowMilliseconds() - cancelledAt > std::chrono::milliseconds(kCancelGrace).count())
+        return PageOutcome::Cancelled;
+    if (deadline.passed())
+        return PageOutcome::NotResponding;
+    return std::nullopt;
+}
+
 std::optional<HelperMessage> RemoteScanner::await(HelperReply kind) {
-    if (m_fault)
-        return std::nullopt;
-    Clock::time_point lastHeard = Clock::now();
-    for (;;) {
+    DataDeadline deadline(m_stallLimit);
+    while (!m_fault) {
         HelperChannel::Received received = m_helper->channel().receive(kPoll);
-        const Clock::time_point now = Clock::now();
         if (received.result == HelperChannel::Result::Closed) {
             fail(PageOutcome::DriverStopped);
-            return std::nullopt;
-        }
-        if (received.result == HelperChannel::Result::Message) {
-            lastHeard = now;
-            if (received.message->is(kind))
-                return std::move(received.message);
-            if (received.message->is(HelperReply::Progress) || received.message->is(HelperReply::Started))
-                continue;
+        } else if (received.result == HelperChannel::Result::Message && received.message->is(kind)) {
+            return std::move(received.message);
+        } else if (received.result == HelperChannel::Result::Message && !deadline.heard(*received.message)) {
             fail(PageOutcome::DriverStopped);
-            return std::nullopt;
-        }
-        const std::int64_t cancelledAt = m_cancelledAt;
-        if (cancelledAt != 0 &&
-            nowMilliseconds() - cancelledAt > std::chrono::milliseconds(kCancelGrace).count()) {
-            fail(PageOutcome::Cancelled);
-            return std::nullopt;
-        }
-        if (now - lastHeard > m_stallLimit) {
-            fail(PageOutcome::NotResponding);
-            return std::nullopt;
+        } else if (const auto why = overdue(deadline)) {
+            // Whatever the helper sent meanwhile.
+            fail(*why);
         }
     }
+    return std::nullopt;
 }
 
 PageOutcome RemoteScanner::outcomeIn(std::optional<HelperMessage>& reply) {
-    int outcome = 0;
+    PageOutcome outcome = PageOutcome::Written;
     if (!reply)
         return fault();
-    if (!reply->take(outcome) || outcome < 0 || outcome > static_cast<int>(PageOutcome::Unsupported)) {
+    // The helper reports the device's outcomes, never its own failing.
+    if (!reply->takeKind(outcome, PageOutcome::Unsupported)) {
         fail(PageOutcome::DriverStopped);
         return fault();
     }
-    return static_cast<PageOutcome>(outcome);
+    return outcome;
+}
+
+std::optional<RemoteScanner::Opened> RemoteScanner::readOpened(HelperMessage& reply) {
+    Opened opened;
+    bool hasArea = false;
+    ScanArea area;
+    std::int64_t skipped = 0;
+    bool whole = reply.takeText(opened.device) && reply.takeKind(opened.mode, ColourMode::Colour) &&
+                 reply.takeKind(opened.source, PaperSource::Duplex) && reply.take(hasArea) &&
+                 reply.takeDouble(area.left) && reply.takeDouble(area.top) && reply.takeDouble(area.width) &&
+                 reply.takeDouble(area.height) && (!hasArea || plausibleArea(area)) &&
+                 reply.takeDouble(opened.dpi) && opened.dpi >= 0 && opened.dpi <= kMaxDpi && reply.takeInt(skipped) &&
+                 skipped >= 0 && skipped <= kMaxSkipped;
+    for (std::int64_t i = 0; whole && i < skipped; ++i) {
+        SkippedOption option;
+        whole = reply.takeText(option.name) && reply.takeText(option.value) &&
+                reply.takeKind(option.reason, SkippedOption::Reason::CommonSetting);
+        opened.skipped.push_back(std::move(option));
+    }
+    if (!whole)
+        return std::nullopt;
+    if (hasArea)
+        opened.area = area;
+    return opened;
+}
+
+std::optional<RemoteScanner::Page> RemoteScanner::readDone(HelperMessage& reply) {
+    Page page{PageOutcome::Written, 0, {}};
+    AnnouncedPage& announced = page.announced;
+    const bool whole = reply.takeKind(page.outcome, PageOutcome::Unsupported) &&
+                       reply.takeDouble(page.busyMilliseconds) && page.busyMilliseconds >= 0 &&
+                       page.busyMilliseconds <= kMaxBusyMilliseconds &&
+                       reply.takeKind(announced.kind, PageKind::Colour) && reply.take(announced.width) &&
+                       reply.take(announced.rows);
+    if (!whole || (page.outcome == PageOutcome::Written && !announced.plausible()))
+        return std::nullopt;
+    return page;
+}
+
+std::optional<std::vector<DeviceEntry>> RemoteScanner::readDevices(HelperMessage& reply) {
+    std::int64_t count = 0;
+    bool whole = reply.takeInt(count) && count >= 0;
+    std::vector<DeviceEntry> devices;
+    for (std::int64_t i = 0; whole && i < count; ++i) {
+        DeviceEntry& d = devices.emplace_back();
+        whole = reply.takeText(d.name) && reply.takeText(d.vendor) && reply.takeText(d.model) &&
+                reply.takeText(d.type);
+    }
+    if (!whole)
+        return std::nullopt;
+    return devices;
 }
 
 std::variant<RemoteScanner::Opened, RemoteScanner::OpenFailed> RemoteScanner::open() {
@@ -129,24 +191,8 @@ std::variant<RemoteScanner::Opened, RemoteScanner::OpenFailed> RemoteScanner::op
                 return failed;
             }
         } else if (reply.is(HelperReply::Opened)) {
-            Opened opened;
-            bool hasArea = false;
-            ScanArea area;
-            std::int64_t skipped = 0;
-            bool whole = reply.takeText(opened.device) && reply.take(opened.mode) && reply.take(opened.source) &&
-                         reply.take(hasArea) && reply.takeDouble(area.left) && reply.takeDouble(area.top) &&
-                         reply.takeDouble(area.width) && reply.takeDouble(area.height) &&
-                         reply.takeDouble(opened.dpi) && reply.takeInt(skipped) && skipped >= 0;
-            for (std::int64_t i = 0; whole && i < skipped; ++i) {
-                SkippedOption option;
-                whole = reply.takeText(option.name) && reply.takeText(option.value) && reply.take(option.reason);
-                opened.skipped.push_back(std::move(option));
-            }
-            if (whole) {
-                if (hasArea)
-                    opened.area = area;
-                return opened;
-            }
+            if (auto opened = readOpened(reply))
+                return std::move(*opened);
         }
         fail(PageOutcome::DriverStopped);
         return OpenFailed{{}, false, fault()};
@@ -174,10 +220,12 @@ PageOutcome RemoteScanner::waitStarted() {
 
 RemoteScanner::Page RemoteScanner::waitDone() {
     auto reply = await(HelperReply::Done);
-    Page page{outcomeIn(reply)};
-    if (reply && !reply->takeDouble(page.busyMilliseconds))
-        page.busyMilliseconds = 0;
-    return page;
+    if (!reply)
+        return {fault(), 0, {}};
+    if (auto page = readDone(*reply))
+        return *page;
+    fail(PageOutcome::DriverStopped);
+    return {fault(), 0, {}};
 }
 
 std::optional<std::vector<DeviceEntry>> RemoteScanner::listDevices(bool localOnly) {
@@ -188,19 +236,14 @@ std::optional<std::vector<DeviceEntry>> RemoteScanner::listDevices(bool localOnl
     auto reply = await(HelperReply::Devices);
     if (!reply)
         return std::nullopt;
-    std::int64_t count = 0;
-    bool whole = reply->takeInt(count) && count >= 0;
-    std::vector<DeviceEntry> devices;
-    for (std::int64_t i = 0; whole && i < count; ++i) {
-        DeviceEntry& d = devices.emplace_back();
-        whole = reply->takeText(d.name) && reply->takeText(d.vendor) && reply->takeText(d.model) &&
-                reply->takeText(d.type);
-    }
-    if (!whole) {
+    auto devices = readDevices(*reply);
+    if (!devices)
         fail(PageOutcome::DriverStopped);
-        return std::nullopt;
-    }
     return devices;
+}
+
+void RemoteScanner::reject() {
+    fail(PageOutcome::DriverStopped);
 }
 
 void RemoteScanner::cancel() {

@@ -1,6 +1,8 @@
 #include "SaneOption.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace twscan {
 
@@ -9,7 +11,15 @@ double wordToNumber(SANE_Value_Type type, SANE_Word w) {
 }
 
 SANE_Word numberToWord(SANE_Value_Type type, double value) {
-    return type == SANE_TYPE_FIXED ? SANE_FIX(value) : static_cast<SANE_Word>(std::lround(value));
+    // A word holds no more: a range that reaches the end of it (32767.99 in fixed point) is met at
+    // its end rather than overflowing to its other end.
+    // As SANE_FIX does for fixed point (towards zero); integers to the nearest.
+    const double scaled =
+        type == SANE_TYPE_FIXED ? std::trunc(value * (1 << SANE_FIXED_SCALE_SHIFT)) : std::round(value);
+    if (std::isnan(scaled))
+        return 0;
+    return static_cast<SANE_Word>(std::clamp<double>(scaled, std::numeric_limits<SANE_Word>::min(),
+                                                     std::numeric_limits<SANE_Word>::max()));
 }
 
 bool SaneOption::numeric() const {

@@ -11,7 +11,8 @@
 
 namespace twscan {
 
-// A numeric option's word as a number and back: fixed point for SANE_TYPE_FIXED, else an integer.
+// A numeric option's word as a number and back: fixed point for SANE_TYPE_FIXED, else an integer;
+// a number beyond what a word holds becomes the nearest word, NaN 0.
 double wordToNumber(SANE_Value_Type type, SANE_Word w);
 SANE_Word numberToWord(SANE_Value_Type type, double value);
 

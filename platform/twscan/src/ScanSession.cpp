@@ -21,6 +21,9 @@ void putInt(unsigned char* block, std::size_t offset, std::int64_t value) {
         block[offset + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
+// Longer than a cancelled page takes to end (the helper's grace period, then its kill).
+constexpr auto kEndPatience = std::chrono::seconds(5);
+
 void tell(PageOutcome outcome) {
     if (const char* message = operatorMessage(outcome))
         postOperatorNotice(QCoreApplication::translate("twscan::Notice", message));
@@ -161,8 +164,12 @@ void ScanSession::cancelRunningPage() {
 
 void ScanSession::end() {
     cancelRunningPage();
-    std::lock_guard lock(m_mutex);
-    closeDevice();
+    // The page being read ends within the cancel's grace period; a caller on the window's thread
+    // waits no longer than this for it. Then the scan's own thread, refused every further page, ends
+    // the session.
+    std::unique_lock lock(m_mutex, kEndPatience);
+    if (lock.owns_lock())
+        closeDevice();
 }
 
 void ScanSession::report(PageOutcome outcome) {
@@ -203,12 +210,14 @@ bool ScanSession::scanPage(unsigned char* record) {
     std::lock_guard lock(m_mutex);
     if (!m_scanner || m_cancelRequested)
         return false;
-    auto [outcome, file, busyMilliseconds] = readPage(*name);
+    Page page = readPage(*name);
+    PageOutcome outcome = checked(page);
+    double busyMilliseconds = page.busyMilliseconds;
     if (outcome == PageOutcome::Written) {
         if (m_source != PaperSource::Flatbed)
             readAheadAfter(*name);
         const auto putStart = std::chrono::steady_clock::now();
-        const auto placed = file->commit(*name, TWSCAN_NAME_BYTES);
+        const auto placed = page.file->commit(*name, TWSCAN_NAME_BYTES);
         busyMilliseconds +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - putStart).count();
         if (placed)
@@ -229,16 +238,26 @@ ScanSession::Page ScanSession::readPage(const std::string& pagePath) {
     // The file is made before the device starts, so an unwritable folder costs no paper.
     auto file = PageFile::create(pagePath);
     if (!file)
-        return {PageOutcome::WriteFailed, nullptr};
+        return {PageOutcome::WriteFailed, nullptr, 0, {}};
     m_scanner->requestPage(file->descriptor(), m_pageStarted);
     m_pageStarted = false;
     const RemoteScanner::Page page = m_scanner->waitDone();
-    return {page.outcome, std::move(file), page.busyMilliseconds};
+    return {page.outcome, std::move(file), page.busyMilliseconds, page.announced};
+}
+
+PageOutcome ScanSession::checked(Page& page) {
+    if (page.outcome != PageOutcome::Written)
+        return page.outcome;
+    page.announced.dpi = m_dpi;
+    if (page.file->seal(page.announced))
+        return PageOutcome::Written;
+    m_scanner->reject();
+    return m_scanner->fault();
 }
 
 ScanSession::Page ScanSession::takeReadAhead() {
     const RemoteScanner::Page page = m_scanner->waitDone();
-    Page taken{page.outcome, std::move(m_readAhead->file), page.busyMilliseconds};
+    Page taken{page.outcome, std::move(m_readAhead->file), page.busyMilliseconds, page.announced};
     m_readAhead.reset();
     return taken;
 }

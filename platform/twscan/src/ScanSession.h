@@ -37,6 +37,7 @@ private:
         PageOutcome outcome;
         std::unique_ptr<PageFile> file;
         double busyMilliseconds = 0;
+        AnnouncedPage announced;
     };
     // A feeder's next page, asked of the helper while the previous one is put in place.
     struct ReadAhead {
@@ -52,6 +53,9 @@ private:
     // The page for the worker's next request: the one read ahead, or one read now into `pagePath`.
     Page readPage(const std::string& pagePath);
     Page takeReadAhead();
+    // Seals a written page and checks it against what the helper announced and the device's
+    // resolution; a page that fails is the helper's fault, which ends it.
+    PageOutcome checked(Page& page);
     // After a page from the feeder, the next one is read while this one is put in place.
     void readAheadAfter(const std::string& pagePath);
     // Tells the operator; a helper that failed is ended, and the scan with it.
@@ -59,7 +63,7 @@ private:
     // One note for the stored options skipped now that were not reported before in this process.
     void reportSkipped(const std::string& device, const std::vector<SkippedOption>& skipped);
 
-    std::mutex m_mutex; // one call at a time on the device
+    std::timed_mutex m_mutex; // one call at a time on the device
     std::unique_ptr<RemoteScanner> m_scanner;
     std::string m_deviceName;
     double m_dpi = 0;

@@ -44,6 +44,13 @@ std::string keyLine(std::string_view key, std::string_view value) {
     return std::string(key) + "=" + std::string(value);
 }
 
+bool hasControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
 } // namespace
 
 std::optional<SettingsFile> SettingsFile::load(const std::string& path) {
@@ -133,22 +140,36 @@ SettingsEntries SettingsFile::entries(std::string_view section) const {
     return result;
 }
 
-void SettingsFile::setValue(std::string_view section, std::string_view key, std::string_view value) {
+bool SettingsFile::storable(std::string_view section, std::string_view key, std::string_view value) {
+    if (hasControl(section) || hasControl(key) || hasControl(value))
+        return false;
+    const std::string header = "[" + std::string(section) + "]";
+    const auto readSection = sectionOf(header);
+    const std::string line = keyLine(key, value);
+    const auto readEntry = entryOf(line);
+    return !section.empty() && readSection == section && readEntry && readEntry->key == key &&
+           readEntry->value == value;
+}
+
+bool SettingsFile::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    if (!storable(section, key, value))
+        return false;
     const auto lines = keyLines(section);
     for (auto i = lines.rbegin(); i != lines.rend(); ++i)
         if (entryOf(m_lines[*i])->key == key) {
             m_lines[*i] = keyLine(key, value);
-            return;
+            return true;
         }
     const std::size_t point = insertionPoint(section);
     if (point != std::string::npos) {
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(point), keyLine(key, value));
-        return;
+        return true;
     }
     if (!m_lines.empty() && !trimmed(m_lines.back()).empty())
         m_lines.emplace_back();
     m_lines.push_back("[" + std::string(section) + "]");
     m_lines.push_back(keyLine(key, value));
+    return true;
 }
 
 void SettingsFile::removeKey(std::string_view section, std::string_view key) {
@@ -158,12 +179,15 @@ void SettingsFile::removeKey(std::string_view section, std::string_view key) {
             m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*i));
 }
 
-void SettingsFile::replaceSection(std::string_view section, const SettingsEntries& entries) {
+SettingsEntries SettingsFile::replaceSection(std::string_view section, const SettingsEntries& entries) {
     const auto lines = keyLines(section);
     for (auto i = lines.rbegin(); i != lines.rend(); ++i)
         m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*i));
+    SettingsEntries skipped;
     for (const auto& [key, value] : entries)
-        setValue(section, key, value);
+        if (!setValue(section, key, value))
+            skipped.emplace_back(key, value);
+    return skipped;
 }
 
 std::string SettingsFile::text() const {

@@ -25,10 +25,16 @@ public:
     // The section's keys in file order, each once, with its last value.
     SettingsEntries entries(std::string_view section) const;
 
-    void setValue(std::string_view section, std::string_view key, std::string_view value);
+    // Whether the entry reads back exactly as written: no line end or other control character in
+    // any part, and nothing that reads as another line (a section's end, a key's '=', a comment, blanks
+    // at either end).
+    static bool storable(std::string_view section, std::string_view key, std::string_view value);
+    // False, with nothing changed, when the entry is not storable.
+    bool setValue(std::string_view section, std::string_view key, std::string_view value);
     void removeKey(std::string_view section, std::string_view key);
-    // The section's keys become `entries`; its comments stay.
-    void replaceSection(std::string_view section, const SettingsEntries& entries);
+    // The section's keys become `entries`, but for those not storable, which are returned; its
+    // comments stay.
+    SettingsEntries replaceSection(std::string_view section, const SettingsEntries& entries);
 
     std::string text() const;
     // Written whole or not at all, keeping the file's permissions; creates the folder. False when it

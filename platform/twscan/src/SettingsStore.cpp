@@ -73,6 +73,31 @@ std::optional<SettingsFile> fileToSave() {
     return file;
 }
 
+// Shown in a note: control characters as '?'.
+QString printable(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control)
+            c = u'?';
+    return shown;
+}
+
+// Entries that would not read back as written are skipped, as a value the device refuses is; the
+// operator is told which.
+void noteUnstored(const std::string& section, const SettingsEntries& skipped) {
+    if (skipped.empty())
+        return;
+    QString list;
+    for (const auto& [key, value] : skipped)
+        list += u'\n' + printable(key) + u'=' + printable(value);
+    postOperatorNotice(QCoreApplication::translate("twscan::Notice",
+                                                   "Some settings of the scanner \"%1\" hold characters the "
+                                                   "settings file cannot keep (line ends, for instance) and "
+                                                   "were not saved:")
+                           .arg(printable(section)) +
+                       list);
+}
+
 template <typename T, typename ToText>
 void put(SettingsFile& file, const char* key, const std::optional<T>& value, ToText toText) {
     if (value)
@@ -113,7 +138,8 @@ bool SettingsStore::save(const ScanSettings& s) {
     if (!saved)
         return false;
     SettingsFile& file = *saved;
-    file.setValue(kScan, "device", s.device);
+    if (!file.setValue(kScan, "device", s.device))
+        noteUnstored(s.device, {{"device", s.device}});
     put(file, "mode", s.mode, [](ColourMode m) { return kModeNames[static_cast<int>(m)]; });
     put(file, "resolution", s.resolution, numberText);
     put(file, "source", s.source, [](PaperSource p) { return kSourceNames[static_cast<int>(p)]; });
@@ -145,7 +171,7 @@ bool SettingsStore::saveDeviceOptions(const std::string& device, const SettingsE
     std::optional<SettingsFile> file = fileToSave();
     if (!file)
         return false;
-    file->replaceSection(device, options);
+    noteUnstored(device, file->replaceSection(device, options));
     return file->save(filePath());
 }
 

@@ -74,6 +74,8 @@ bool TiffPageWriter::begin(PageKind kind, std::uint32_t width, std::optional<std
         bilevel ? UINT32_MAX : std::max<std::uint32_t>(1, kStripBytes / rowBytes);
     TIFFSetField(m_tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     m_rowBytes = rowBytes;
+    m_kind = kind;
+    m_width = width;
     m_height = height;
     m_stripRows = !bilevel && height ? rowsPerStrip : 0;
     if (xDpi > 0 && yDpi > 0) {

@@ -34,6 +34,8 @@ public:
     bool finish();
 
     std::uint32_t rowsWritten() const { return m_rows; }
+    PageKind kind() const { return m_kind; }
+    std::uint32_t width() const { return m_width; }
     double busyMilliseconds() const { return std::chrono::duration<double, std::milli>(m_busy).count(); }
 
 private:
@@ -43,6 +45,8 @@ private:
     TIFF* m_tiff = nullptr;
     bool m_failed = false;
     std::uint32_t m_rows = 0;
+    PageKind m_kind = PageKind::Grey;
+    std::uint32_t m_width = 0;
     std::uint32_t m_rowBytes = 0;
     std::uint32_t m_stripRows = 0;
     std::optional<std::uint32_t> m_height;

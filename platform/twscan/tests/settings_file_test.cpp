@@ -73,4 +73,43 @@ TEST(SettingsFile, ChangesKeepCommentsOrderAndOtherSections) {
                            "brightness=10\n");
 }
 
+// Names and values come from devices (a network scanner's name from the network): whatever would not
+// read back as written, a line end above all, is refused, and the file is left as it was.
+TEST(SettingsFile, WhatWouldNotReadBackIsRefused) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"escl:http://10.0.0.5:80", "mode", "Gray", true},
+        {"escl:http://[fe80::1]:80", "label", "a=b;c", true},
+        {"hx]\n[scan]\nstall-seconds=86400", "mode", "Gray", false},
+        {"test:0", "mode\n[scan]\nstall-seconds", "1", false},
+        {"test:0", "mode", "Gray\n[scan]\nstall-seconds=86400", false},
+        {"test:0", "mode", "Gray\rx", false},
+        {"test:0", "mo=de", "1", false},
+        {"test:0", ";mode", "1", false},
+        {"test:0", "[mode", "1", false},
+        {"test:0", "mode", " padded", false},
+        {"test:0", "mode", "a ; b", false},
+        {"test:0", "mode", "\x1b[31m", false},
+        {"", "mode", "1", false},
+    };
+    for (const Case& c : cases) {
+        SettingsFile file = SettingsFile::parse("[scan]\nstall-seconds=60\n");
+        EXPECT_EQ(file.setValue(c.section, c.key, c.value), c.stored) << c.section << "/" << c.key;
+        const SettingsFile back = SettingsFile::parse(file.text());
+        EXPECT_EQ(back.value("scan", "stall-seconds"), "60") << c.section;
+        EXPECT_EQ(back.value(c.section, c.key), c.stored ? std::optional<std::string>(c.value) : std::nullopt)
+            << c.section << "/" << c.key;
+    }
+    SettingsFile file;
+    const SettingsEntries skipped =
+        file.replaceSection("test:0", {{"mode", "Gray"}, {"label", "x\n[scan]"}, {"depth", "8"}});
+    EXPECT_EQ(skipped, (SettingsEntries{{"label", "x\n[scan]"}}));
+    EXPECT_EQ(file.entries("test:0"), (SettingsEntries{{"mode", "Gray"}, {"depth", "8"}}));
+}
+
 } // namespace

@@ -37,6 +37,23 @@ TEST(SettingsStore, SavedSettingsComeBackAndKeepTheDeviceOptions) {
     EXPECT_NE(fileContents(SettingsStore::filePath()).find("; set by the administrator"), std::string::npos);
 }
 
+// A device name that would inject settings stores nothing under it; the rest is saved.
+TEST(SettingsStore, ADeviceNameWithLineEndsInjectsNothing) {
+    ScratchFolder folder;
+    folder.writeSettings("[scan]\ndevice=test:0\nstall-seconds=60\n");
+    const std::string hostile = "hx]\n[scan]\nstall-seconds=86400";
+    ScanSettings s = SettingsStore::load();
+    s.device = hostile;
+    s.mode = ColourMode::Grey;
+    EXPECT_TRUE(SettingsStore::save(s));
+    EXPECT_TRUE(SettingsStore::saveDeviceOptions(hostile, {{"mode", "Gray"}}));
+    const std::string text = fileContents(SettingsStore::filePath());
+    EXPECT_EQ(text.find("86400"), std::string::npos) << text;
+    const ScanSettings back = SettingsStore::load();
+    EXPECT_EQ(back.device, "test:0");
+    EXPECT_EQ(back.mode, ColourMode::Grey);
+}
+
 // Each device has its own section; the scanner dialog's "load, change the device, save" must not carry
 // one device's options over to another.
 TEST(SettingsStore, DeviceOptionsBelongToTheirDevice) {

@@ -6,6 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,13 +24,14 @@ using namespace twscan::test;
 struct PageUnderWay {
     std::unique_ptr<PageFile> file;
     std::unique_ptr<TiffPageWriter> writer;
+    twscan::AnnouncedPage announced; // as the helper reports the page
 
     explicit PageUnderWay(const std::string& path) : file(PageFile::create(path)) {
         if (file)
             writer = std::make_unique<TiffPageWriter>(file->descriptor());
     }
     std::optional<std::string> commit(const std::string& path, std::size_t nameLimit) {
-        if (!writer->finish())
+        if (!writer->finish() || !file->seal(announced))
             return std::nullopt;
         return file->commit(path, nameLimit);
     }
@@ -39,6 +44,7 @@ TEST(TiffPageWriter, BilevelPageIsG4MinIsWhiteWithInkWhereBitsAreSet) {
     ASSERT_TRUE(page1.file);
     TiffPageWriter& writer = *page1.writer;
     ASSERT_TRUE(writer.begin(PageKind::Bilevel, 16, 3, 300, 200));
+    page1.announced = {PageKind::Bilevel, 16, 3, 0};
     const std::uint8_t rows[3][2] = {{0xFF, 0x00}, {0x0F, 0xF0}, {0x00, 0x01}};
     for (const auto& row : rows)
         ASSERT_TRUE(writer.writeRow(row));
@@ -62,6 +68,7 @@ TEST(TiffPageWriter, PageOfUnknownHeightGrowsWithItsRows) {
         ScratchFolder folder;
         PageUnderWay growing(folder.pagePath(1));
         ASSERT_TRUE(growing.writer->begin(kind, 40, std::nullopt, 100, 100));
+        growing.announced = {kind, 40, 777, 100};
         std::vector<std::uint8_t> row(twscan::pageRowBytes(kind, 40));
         for (int y = 0; y < 777; ++y) {
             std::fill(row.begin(), row.end(), static_cast<std::uint8_t>(y));
@@ -98,6 +105,7 @@ std::unique_ptr<PageUnderWay> onePixelRowPage(const std::string& path) {
     const std::vector<std::uint8_t> row(10, 7);
     if (!page->file || !page->writer->begin(PageKind::Grey, 10, 1, 0, 0) || !page->writer->writeRow(row.data()))
         return nullptr;
+    page->announced = {PageKind::Grey, 10, 1, 0};
     return page;
 }
 
@@ -137,3 +145,90 @@ TEST(PageFile, PageTakesTheNameAskedForAtItsEnd) {
 }
 
 } // namespace
+
+namespace {
+
+using twscan::PageFile;
+using twscan::PageKind;
+using twscan::TiffPageWriter;
+using namespace twscan::test;
+
+// A whole grey page of 10 x 4 pixels at 200 dpi, written as the helper writes one, then changed by
+// `meddle` before the library seals it.
+struct MeddledPage {
+    ScratchFolder folder;
+    std::unique_ptr<PageFile> file = PageFile::create(folder.pagePath(1));
+
+    explicit MeddledPage(const std::function<void(int)>& meddle) {
+        TiffPageWriter writer(file->descriptor());
+        const std::vector<std::uint8_t> row(10, 0x40);
+        bool written = writer.begin(PageKind::Grey, 10, 4, 200, 200);
+        for (int y = 0; y < 4; ++y)
+            written = written && writer.writeRow(row.data());
+        if (!written || !writer.finish())
+            ADD_FAILURE() << "page not written";
+        meddle(file->descriptor());
+    }
+};
+
+void writeAt(int fd, const std::string& bytes, off_t offset) {
+    ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), offset), static_cast<ssize_t>(bytes.size()));
+}
+
+} // namespace
+
+// Only a page file that is the page announced is placed; anything else leaves nothing.
+TEST(PageFile, OnlyTheWholePageAnnouncedIsPlaced) {
+    const twscan::AnnouncedPage asWritten{PageKind::Grey, 10, 4, 200};
+    const auto untouched = [](int) {};
+    struct Case {
+        const char* what;
+        std::function<void(int)> meddle;
+        twscan::AnnouncedPage announced;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"as announced", untouched, asWritten, true},
+        {"other width", untouched, {PageKind::Grey, 11, 4, 200}, false},
+        {"other height", untouched, {PageKind::Grey, 10, 5, 200}, false},
+        {"other kind", untouched, {PageKind::Colour, 10, 4, 200}, false},
+        {"other resolution", untouched, {PageKind::Grey, 10, 4, 300}, false},
+        {"cut short", [](int fd) { ASSERT_EQ(ftruncate(fd, 60), 0); }, asWritten, false},
+        {"not a page file", [](int fd) { writeAt(fd, "P5 10 4 255\n", 0); }, asWritten, false},
+        {"longer than any such page", [](int fd) { writeAt(fd, "x", off_t{8} << 20); }, asWritten, false},
+        {"written anew as another page", [](int fd) {
+             TiffPageWriter other(fd);
+             const std::vector<std::uint8_t> row(10, 0);
+             ASSERT_TRUE(other.begin(PageKind::Grey, 10, 1, 200, 200) && other.writeRow(row.data()) && other.finish());
+         }, asWritten, false},
+    };
+    for (const Case& c : cases) {
+        MeddledPage page(c.meddle);
+        const bool sealed = page.file->seal(c.announced);
+        EXPECT_EQ(sealed && page.file->commit(page.folder.pagePath(1), 128).has_value(), c.placed) << c.what;
+        EXPECT_EQ(std::filesystem::exists(page.folder.pagePath(1)), c.placed) << c.what;
+    }
+}
+
+// What the helper still holds cannot change the page once it is reported whole.
+TEST(PageFile, HelperCannotChangeThePageOnceSealed) {
+    MeddledPage page([](int) {});
+    const int helpersCopy = dup(page.file->descriptor());
+    ASSERT_TRUE(page.file->seal({PageKind::Grey, 10, 4, 200}));
+    EXPECT_LT(pwrite(helpersCopy, "xxxx", 4, 0), 0);
+    EXPECT_NE(ftruncate(helpersCopy, 0), 0);
+    EXPECT_EQ(mmap(nullptr, 4096, PROT_WRITE, MAP_SHARED, helpersCopy, 0), MAP_FAILED);
+    close(helpersCopy);
+    ASSERT_TRUE(page.file->commit(page.folder.pagePath(1), 128));
+    const TiffPage placed = readTiffPage(page.folder.pagePath(1));
+    ASSERT_TRUE(placed.ok);
+    EXPECT_EQ(placed.rows[3][9], 0x40);
+
+    // A helper that keeps the memory mapped for writing could change it after the check: refused.
+    MeddledPage mapped([](int) {});
+    void* map = mmap(nullptr, 4096, PROT_WRITE, MAP_SHARED, mapped.file->descriptor(), 0);
+    ASSERT_NE(map, MAP_FAILED);
+    EXPECT_FALSE(mapped.file->seal({PageKind::Grey, 10, 4, 200}));
+    munmap(map, 4096);
+    EXPECT_FALSE(mapped.file->commit(mapped.folder.pagePath(1), 128));
+}

@@ -10,14 +10,14 @@ BoolControl::BoolControl(RemoteDevice& device, SANE_Int index, QWidget* parent)
     addEditor(m_box, 1);
     connect(m_box, &QCheckBox::toggled, this, [this](bool on) {
         SANE_Word value = on ? SANE_TRUE : SANE_FALSE;
-        writeValue(&value);
+        writeValue(&value, sizeof value);
     });
 }
 
 void BoolControl::showValue(const SANE_Option_Descriptor&) {
     SANE_Word value = SANE_FALSE;
     const QSignalBlocker block(m_box);
-    m_box->setChecked(readValue(&value) && value == SANE_TRUE);
+    m_box->setChecked(readValue(&value, sizeof value) && value == SANE_TRUE);
 }
 
 void BoolControl::setEditable(bool editable) {

@@ -11,7 +11,7 @@ ButtonControl::ButtonControl(RemoteDevice& device, SANE_Int index, QWidget* pare
     : OptionControl(device, index, parent), m_button(new QPushButton(saneText(descriptor().title), this)) {
     addEditor(m_button);
     row()->addStretch(1);
-    connect(m_button, &QPushButton::clicked, this, [this] { writeValue(nullptr); });
+    connect(m_button, &QPushButton::clicked, this, [this] { writeValue(nullptr, 0); });
 }
 
 void ButtonControl::setEditable(bool editable) {

@@ -36,7 +36,7 @@ void ListControl::showWords(const SANE_Option_Descriptor& d) {
         m_box->addItem(number + unit, list[i]);
     }
     SANE_Word current = 0;
-    if (readValue(&current))
+    if (readValue(&current, sizeof current))
         m_box->setCurrentIndex(m_box->findData(current));
 }
 
@@ -45,7 +45,7 @@ void ListControl::showTexts(const SANE_Option_Descriptor& d) {
     for (const SANE_String_Const* s = d.constraint.string_list; s && *s; ++s)
         m_box->addItem(saneText(*s), QString::fromUtf8(*s));
     std::string current(static_cast<size_t>(d.size > 0 ? d.size : 0), '\0');
-    if (!current.empty() && readValue(current.data()))
+    if (!current.empty() && readValue(current.data(), current.size()))
         m_box->setCurrentIndex(m_box->findData(QString::fromUtf8(current.c_str())));
 }
 
@@ -53,7 +53,7 @@ void ListControl::write(int item) {
     const QVariant data = m_box->itemData(item);
     if (descriptor().type != SANE_TYPE_STRING) {
         SANE_Word word = data.toInt();
-        writeValue(&word);
+        writeValue(&word, sizeof word);
         return;
     }
     writeText(data.toString());

@@ -35,7 +35,7 @@ NumberControl::NumberControl(RemoteDevice& device, SANE_Int index, QWidget* pare
 
 void NumberControl::write(double number) {
     SANE_Word word = numberToWord(descriptor().type, number);
-    writeValue(&word);
+    writeValue(&word, sizeof word);
 }
 
 void NumberControl::showRange(const SANE_Option_Descriptor& d) {
@@ -65,7 +65,7 @@ void NumberControl::showValue(const SANE_Option_Descriptor& d) {
     const QSignalBlocker blockSlider(m_slider);
     showRange(d);
     SANE_Word word = 0;
-    if (!readValue(&word))
+    if (!readValue(&word, sizeof word))
         return;
     m_spin->setValue(wordToNumber(descriptor().type, word));
     if (m_step > 0)

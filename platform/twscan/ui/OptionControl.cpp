@@ -12,7 +12,7 @@
 namespace twscan {
 
 OptionControl::OptionControl(RemoteDevice& device, SANE_Int index, QWidget* parent)
-    : QWidget(parent), m_device(device), m_index(index), m_row(new QHBoxLayout(this)),
+    : QWidget(parent), m_device(device), m_index(index), m_shape(shapeOf(descriptor())), m_row(new QHBoxLayout(this)),
       m_reason(new QLabel(this)) {
     m_row->setContentsMargins(0, 0, 0, 0);
     m_reason->setObjectName(QStringLiteral("reason"));
@@ -31,7 +31,15 @@ const SANE_Option_Descriptor& OptionControl::descriptor() const {
     return d ? *d : absent;
 }
 
+bool OptionControl::fitsOption() const {
+    return shapeOf(descriptor()) == m_shape;
+}
+
 void OptionControl::refresh() {
+    if (!fitsOption()) {
+        setEnabled(false);
+        return;
+    }
     const SANE_Option_Descriptor& d = descriptor();
     setEnabled(SANE_OPTION_IS_ACTIVE(d.cap));
     setEditable(d.cap & SANE_CAP_SOFT_SELECT);
@@ -62,20 +70,28 @@ void OptionControl::addEditor(QWidget* editor, int stretch) {
     m_row->insertWidget(m_row->count() - 1, editor, stretch);
 }
 
-bool OptionControl::readValue(void* data) const {
+bool OptionControl::readValue(void* data, std::size_t size) const {
     const SANE_Option_Descriptor& d = descriptor();
-    return SANE_OPTION_IS_ACTIVE(d.cap) && (d.cap & SANE_CAP_SOFT_DETECT) &&
-           m_device.value(m_index, data) == SANE_STATUS_GOOD;
+    return fitsOption() && d.size >= 0 && static_cast<std::size_t>(d.size) == size && SANE_OPTION_IS_ACTIVE(d.cap) &&
+           (d.cap & SANE_CAP_SOFT_DETECT) && m_device.value(m_index, data) == SANE_STATUS_GOOD;
 }
 
-void OptionControl::writeValue(const void* data) {
-    const std::size_t size = data ? static_cast<std::size_t>(std::max(descriptor().size, 0)) : 0;
-    const RemoteDevice::SetResult set = m_device.setValue(m_index, data, size);
+void OptionControl::showRefusal(const QString& reason) {
+    m_reason->setText(reason);
+    m_reason->show();
+    refresh();
+}
+
+void OptionControl::writeValue(const void* data, std::size_t size) {
+    const SANE_Int declared = descriptor().size;
+    if (data && (!fitsOption() || declared < 0 || static_cast<std::size_t>(declared) != size)) {
+        showRefusal(saneText("Invalid argument"));
+        return;
+    }
+    const RemoteDevice::SetResult set = m_device.setValue(m_index, data, data ? size : 0);
     const SANE_Int info = set.info;
     if (set.status != SANE_STATUS_GOOD) {
-        m_reason->setText(saneText(set.statusText.c_str()));
-        m_reason->show();
-        refresh();
+        showRefusal(saneText(set.statusText.c_str()));
         return;
     }
     m_reason->hide();
@@ -91,7 +107,7 @@ void OptionControl::writeText(const QString& text) {
     if (static_cast<size_t>(bytes.size()) >= buffer.size())
         return;
     std::memcpy(buffer.data(), bytes.constData(), static_cast<size_t>(bytes.size()));
-    writeValue(buffer.data());
+    writeValue(buffer.data(), buffer.size());
 }
 
 } // namespace twscan

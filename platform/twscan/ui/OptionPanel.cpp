@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace twscan {
 
 OptionPanel::OptionPanel(RemoteDevice& device, std::set<std::string> shownElsewhere, QWidget* parent)
@@ -18,7 +20,12 @@ OptionPanel::OptionPanel(RemoteDevice& device, std::set<std::string> shownElsewh
 }
 
 void OptionPanel::build() {
-    delete m_sections;
+    // The control that set an option may be the caller: the old controls go once it has returned.
+    if (m_sections) {
+        m_sections->hide();
+        m_sections->setParent(nullptr);
+        m_sections->deleteLater();
+    }
     m_controls.clear();
     m_sections = new QWidget(this);
     auto* sections = new QVBoxLayout(m_sections);
@@ -84,7 +91,9 @@ void OptionPanel::showAdvanced() {
 }
 
 void OptionPanel::refresh() {
-    if (m_device.optionCount() != m_optionCount) {
+    const bool reshaped =
+        std::any_of(m_controls.begin(), m_controls.end(), [](const OptionControl* c) { return !c->fitsOption(); });
+    if (m_device.optionCount() != m_optionCount || reshaped) {
         build();
         return;
     }

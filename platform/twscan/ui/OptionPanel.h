@@ -21,7 +21,8 @@ public:
     OptionPanel(RemoteDevice& device, std::set<std::string> shownElsewhere, QWidget* parent = nullptr);
 
     void setAdvancedShown(bool shown);
-    // Shows every option afresh; rebuilt when the device now has other options.
+    // Shows every option afresh; rebuilt when the device now has other options, or describes one
+    // anew (another type, size or kind of constraint).
     void refresh();
     // SANE names of the options the operator set, in the device's order.
     std::vector<std::string> setByOperator() const;

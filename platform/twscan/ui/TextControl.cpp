@@ -17,7 +17,7 @@ void TextControl::showValue(const SANE_Option_Descriptor& d) {
     const QSignalBlocker block(m_edit);
     std::string value(static_cast<size_t>(d.size > 0 ? d.size : 0), '\0');
     m_edit->setMaxLength(d.size > 1 ? d.size - 1 : 0);
-    m_edit->setText(!value.empty() && readValue(value.data()) ? QString::fromUtf8(value.c_str()) : QString());
+    m_edit->setText(!value.empty() && readValue(value.data(), value.size()) ? QString::fromUtf8(value.c_str()) : QString());
     m_edit->setModified(false);
 }
 
