@@ -17,6 +17,12 @@ CString GetDefaultScanFolder() {
     return CString(documents) + u"/My Pictures/scan";
 }
 
+CString GetUserIniFolder() {
+    WCHAR config[MAX_PATH] = {};
+    SHGetSpecialFolderPathW(nullptr, config, CSIDL_APPDATA, FALSE);
+    return CString(config) + u"/Tolvane";
+}
+
 BOOL IsWritableFolder(const CString& path) {
     return ::access(path.ToUtf8().c_str(), W_OK) == 0 ? TRUE : FALSE;
 }

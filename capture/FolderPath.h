@@ -10,5 +10,9 @@ int CreateFolderPath(const CString& path);
 // The user's documents folder followed by "/My Pictures/scan".
 CString GetDefaultScanFolder();
 
+// The user's own configuration folder ($XDG_CONFIG_HOME/Tolvane): the configuration of a program
+// whose folder they cannot write, and the user's secrets, which never go into a shared folder.
+CString GetUserIniFolder();
+
 // Whether the user may create files in the folder; a read-only file system counts as not.
 BOOL IsWritableFolder(const CString& path);

@@ -31,13 +31,6 @@ BOOL IsExistingFolder(const CString& path) {
     return std::filesystem::is_directory(path.ToUtf8(), error) ? TRUE : FALSE;
 }
 
-// The user's own folder for the configuration of a program whose folder they cannot write.
-CString GetUserIniFolder() {
-    WCHAR config[MAX_PATH] = {};
-    SHGetSpecialFolderPathW(nullptr, config, CSIDL_APPDATA, FALSE);
-    return CString(config) + u"/Tolvane";
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(COrlCaptureToolApp, CWinApp)

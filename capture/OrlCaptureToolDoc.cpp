@@ -26,6 +26,7 @@
 #include <document/SeparationRule.h>
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <array>
 #include <charconv>
@@ -50,30 +51,36 @@ BOOL IsPdfDocument(const fs::path& file) {
     return CString::FromUtf8(file.extension().string()).CompareNoCase(u".pdf") == 0 ? TRUE : FALSE;
 }
 
-// Deletes the files directly inside the folder, never its sub-folders nor a PDF (a filed document is
-// not a page to clear); with pageFilesOnly only the page files that the scan worker writes. Pages read
-// but not shown yet stay, to arrive whole, and so do the pages of a PDF not written yet (this
-// station's or another's), to be in it; the next clear deletes them.
-void DeleteFilesIn(const CString& folder, BOOL pageFilesOnly) {
+// Deletes the regular files directly inside the folder, never its sub-folders nor a PDF (a filed
+// document is not a page to clear); with pageFilesOnly only the page files that the scan worker
+// writes. Pages read but not shown yet stay, to arrive whole, and so do the pages of a PDF not written
+// yet (this station's or another's), to be in it; the next clear deletes them. A link, FIFO or device
+// stays, and the names of those that carry a page's name are returned.
+std::vector<CString> DeleteFilesIn(const CString& folder, BOOL pageFilesOnly) {
     const CPagesInFlight& inFlight = theApp.m_scanWorker.PagesInFlight();
     const std::set<CString> pending = CPendingPdf::PagesNeeded(folder);
+    std::vector<CString> notPages;
     std::error_code error;
     for (fs::directory_iterator it(folder.ToUtf8(), error), end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (it->is_directory(ignored) || IsPdfDocument(it->path()))
-            continue;
         const std::string fileName = it->path().filename().string();
         const CString name = CString::FromUtf8(fileName);
         const BOOL pageFile = CPageFile::IsPageFileName(name);
-        if (pageFilesOnly && !pageFile)
+        if ((pageFilesOnly && !pageFile) || IsPdfDocument(it->path()))
             continue;
+        if (!CPageFile::IsUsable(CString::FromUtf8(it->path().string()))) {
+            if (pageFile)
+                notPages.push_back(name);
+            continue;
+        }
         if (pageFile && (inFlight.Held(folder, CPageFile::NumberOf(name)) || pending.contains(name)))
             continue;
         // A page being written (its JPEG, or a page on a share without unnamed temporaries).
         if (orl::DurableFile::TemporaryInUse(fileName))
             continue;
+        std::error_code ignored;
         fs::remove(it->path(), ignored);
     }
+    return notPages;
 }
 
 CString ColourWord(int bits) {
@@ -335,7 +342,7 @@ void COrlCaptureToolDoc::OnClearAll() {
     if (AfxMessageBox(u"确定清空所有图像？", MB_OKCANCEL) != IDOK)
         return;
     const CString folder = GetWorkPath();
-    DeleteFilesIn(folder, SameFolder(folder, GetDefaultScanFolder()) ? FALSE : TRUE);
+    TellNotPageFiles(DeleteFilesIn(folder, SameFolder(folder, GetDefaultScanFolder()) ? FALSE : TRUE));
     if (CMainFrame* frame = GetMainFrame()) {
         if (frame->m_pSmallView)
             frame->m_pSmallView->ClearImage();
@@ -490,6 +497,21 @@ void COrlCaptureToolDoc::OnPdfDone() {
             frame->SetStatusText(2, CString(text));
         TellMissingLanguages(outcome->missingPackages, CString::FromUtf8(name));
     }
+}
+
+void COrlCaptureToolDoc::TellNotPageFiles(const std::vector<CString>& names) {
+    QStringList untold;
+    for (const CString& name : names)
+        if (m_toldNotPages.insert(name).second)
+            untold.append(name.ToQString());
+    if (untold.isEmpty())
+        return;
+    AfxMessageBox(CString(QCoreApplication::translate(
+                              "Capture", "These names in the working folder carry a page's name but "
+                                         "are no page file of their own (a link, a FIFO, a device or a "
+                                         "folder); they are neither read nor deleted: %1")
+                              .arg(untold.join(u", "))),
+                  MB_OK);
 }
 
 // Once a run for each set of packages: every scan's PDF would ask again.

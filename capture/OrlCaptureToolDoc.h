@@ -62,6 +62,9 @@ public:
     void OnPdfDone();
     // Marks on the strip the separator sheets and first pages of documents found since the last call.
     void OnPageRoles();
+    // Tells the operator, once a run for each name, of names in the working folder that carry a page's
+    // name but are no page file of their own (CPageFile::IsUsable), and were skipped.
+    void TellNotPageFiles(const std::vector<CString>& names);
     // The check marks of the PDF and separation commands as the configuration file has them.
     void ShowPdfChecks();
     DECLARE_MESSAGE_MAP()
@@ -86,6 +89,8 @@ private:
     BOOL m_bSeparating = FALSE;
     // Package lists the operator has been told to install in this run.
     std::set<CString> m_toldMissing;
+    // Names the operator has been told are no page files, in this run.
+    std::set<CString> m_toldNotPages;
 
     // A PDF job with the blank-page settings and the window to tell, for pages still to be given.
     CPdfJob PdfSettings() const;

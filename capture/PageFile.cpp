@@ -1,5 +1,7 @@
 #include "PageFile.h"
 
+#include <base/RegularFile.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -45,4 +47,8 @@ BOOL CPageFile::Exists(const CString& path) {
     std::error_code error;
     const auto status = std::filesystem::symlink_status(path.ToUtf8(), error);
     return std::filesystem::exists(status) ? TRUE : FALSE;
+}
+
+BOOL CPageFile::IsUsable(const CString& path) {
+    return orl::RegularFile::IsPlain(path.ToUtf8()) ? TRUE : FALSE;
 }

@@ -15,4 +15,8 @@ public:
     // The number of a page file's path, 0 for any other name.
     static int NumberOf(const CString& path);
     static BOOL Exists(const CString& path);
+    // A page file that may be read, shown, turned, filed or deleted: a regular file itself. The
+    // working folder may be a share others write: a link under a page's name could point at any file
+    // of the user's, and a FIFO would block its reader, so those (and devices, folders) are skipped.
+    static BOOL IsUsable(const CString& path);
 };

@@ -33,7 +33,8 @@ struct CPdfJob {
     // starts.
     CString folder;
     CString stem;
-    // The operator chose to replace an existing file; otherwise an existing file is never touched.
+    // The operator chose to replace an existing file; otherwise an existing file is never touched. Such
+    // a job is never recorded: a replace is done at once or not at all.
     BOOL replace = FALSE;
     BOOL skipBlank = FALSE;
     double blankMarginMm = 0;

@@ -1,6 +1,7 @@
 #include "PendingPdf.h"
 
 #include "PageFile.h"
+#include "RecordSeal.h"
 
 #include <base/DurableFile.h>
 #include <base/RegularFile.h>
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kHeader = "orl-pending-pdf 1";
+constexpr std::string_view kHeader = "orl-pending-pdf 2";
 constexpr std::string_view kEnding = ".job";
 constexpr std::string_view kSetAsideEnding = ".bad";
 // Far more than the record of a scan of thousands of pages.
@@ -132,7 +133,11 @@ bool PagesIn(const CPdfJob& job, const CString& workFolder) {
     return !job.pages.empty();
 }
 
+// A replace is the operator's own, confirmed in the save dialog and done at once: it is never left in
+// a record for later, nor taken from one.
 bool Recordable(const CPdfJob& job, const CString& workFolder, const std::vector<CString>& targetFolders) {
+    if (job.replace)
+        return false;
     const Place place = PlaceOf(job);
     const bool named = job.stem.IsEmpty() ? PdfName(place.name) : PlainName(job.stem.ToUtf8());
     return PagesIn(job, workFolder) && named && AllowedFolder(place.folder, targetFolders) &&
@@ -143,9 +148,9 @@ std::string Format(const CPdfJob& job) {
     const Place place = PlaceOf(job);
     std::string text(kHeader);
     text += "\nfolder=" + place.folder + "\nname=" + place.name + "\nstem=" + job.stem.ToUtf8() +
-            "\nreplace=" + (job.replace ? "1" : "0") + "\nskipblank=" + (job.skipBlank ? "1" : "0") +
-            "\nblankmargin=" + Number(job.blankMarginMm) + "\nblankthreshold=" + Number(job.blankThresholdPercent) +
-            "\nocr=" + job.ocrLanguages.ToUtf8() + "\n";
+            "\nskipblank=" + (job.skipBlank ? "1" : "0") + "\nblankmargin=" + Number(job.blankMarginMm) +
+            "\nblankthreshold=" + Number(job.blankThresholdPercent) + "\nocr=" + job.ocrLanguages.ToUtf8() +
+            "\n";
     for (const CString& page : job.pages)
         text += "page=" + fs::path(page.ToUtf8()).filename().string() + "\n";
     return text;
@@ -187,8 +192,6 @@ std::optional<CPdfJob> Parse(const std::string& text, const CString& workFolder,
             job.stem = CString::FromUtf8(value);
         else if (key == "ocr")
             job.ocrLanguages = CString::FromUtf8(value);
-        else if (key == "replace" && (flag = ParseFlag(value)))
-            job.replace = *flag;
         else if (key == "skipblank" && (flag = ParseFlag(value)))
             job.skipBlank = *flag;
         else if (key == "blankmargin" && (number = ParseNumber(value, kMarginLimit)))
@@ -198,7 +201,7 @@ std::optional<CPdfJob> Parse(const std::string& text, const CString& workFolder,
         else
             return std::nullopt;
     }
-    if (seen.size() != 8 || (!place.name.empty() && !PdfName(place.name)))
+    if (seen.size() != 7 || (!place.name.empty() && !PdfName(place.name)))
         return std::nullopt;
     if (!place.name.empty())
         job.target = CString::FromUtf8(place.folder) + u"/" + CString::FromUtf8(place.name);
@@ -243,12 +246,12 @@ std::optional<std::string> ReadAll(int fd, const struct stat& info) {
 // The record at `path` locked by this process, or nothing when another holds it, or it went (a
 // holder removed or replaced it between the look and the lock).
 orl::FileDescriptor LockRecord(const std::string& path, struct stat& info) {
-    orl::FileDescriptor fd(orl::RegularFile::OpenForReading(path, info));
+    orl::FileDescriptor fd(orl::RegularFile::OpenInFolder(path, info));
     if (!fd)
         return fd;
     struct stat now {};
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || ::stat(path.c_str(), &now) != 0 || now.st_ino != info.st_ino ||
-        now.st_dev != info.st_dev)
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || ::lstat(path.c_str(), &now) != 0 ||
+        now.st_ino != info.st_ino || now.st_dev != info.st_dev)
         return orl::FileDescriptor();
     return fd;
 }
@@ -258,12 +261,19 @@ void SetAside(const std::string& path, std::vector<CString>& setAside) {
     setAside.push_back(CString::FromUtf8(fs::path(path).filename().string()));
 }
 
+// The pending folder as a folder of its own: a link under its name, which a colleague could point at
+// a folder of the user's, is never gone into.
+bool IsOwnFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(folder, error));
+}
+
 // The working folder holds the pending folder from its first record on, also after a power cut.
 bool MakePendingFolder(const fs::path& folder) {
     std::error_code error;
-    if (fs::is_directory(folder, error))
+    if (IsOwnFolder(folder))
         return true;
-    if (!fs::create_directory(folder, error) && !fs::is_directory(folder, error))
+    if (!fs::create_directory(folder, error) && !IsOwnFolder(folder))
         return false;
     const orl::FileDescriptor parent(::open(folder.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return parent && ::fsync(parent.get()) == 0;
@@ -289,12 +299,17 @@ std::optional<CPendingPdf> CPendingPdf::Record(const CPdfJob& job, const CString
 }
 
 bool CPendingPdf::Save(bool replace) {
+    const std::optional<CRecordSeal> seal = CRecordSeal::OfUser();
+    if (!seal) {
+        errno = EPERM;
+        return false;
+    }
     orl::DurableFile file;
     if (!file.Open(m_path, 0644))
         return false;
     // The lock goes with the file: a second descriptor keeps it once the writer lets go of its own.
     orl::FileDescriptor lock(::dup(file.Descriptor()));
-    if (!lock || ::flock(lock.get(), LOCK_EX) != 0 || !file.Write(Format(m_job)) ||
+    if (!lock || ::flock(lock.get(), LOCK_EX) != 0 || !file.Write(seal->Seal(Format(m_job))) ||
         !file.PutInPlace(replace ? orl::PutMode::Replace : orl::PutMode::Create))
         return false;
     m_lock = std::move(lock);
@@ -320,6 +335,10 @@ std::vector<CPendingPdf> CPendingPdf::ClaimAll(const CString& workFolder, const 
                                                std::vector<CString>& setAside) {
     std::vector<CPendingPdf> claimed;
     const fs::path folder = PendingFolder(workFolder);
+    // Without this user's key no record can be told from a forged one: they are left as they are.
+    const std::optional<CRecordSeal> seal = CRecordSeal::OfUser();
+    if (!seal || !IsOwnFolder(folder))
+        return claimed;
     orl::DurableFile::RemoveStaleTemporaries(folder.string());
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -329,12 +348,13 @@ std::vector<CPendingPdf> CPendingPdf::ClaimAll(const CString& workFolder, const 
         struct stat info {};
         orl::FileDescriptor lock = LockRecord(path, info);
         if (!lock) {
-            // Not a file at all (a folder, a FIFO, a device): no station ever holds it.
-            if (errno == EISDIR || errno == ENODEV)
+            // Not a file of its own (a link, a folder, a FIFO, a device): no station ever holds it.
+            if (errno == ELOOP || errno == EISDIR || errno == ENODEV)
                 SetAside(path, setAside);
             continue;
         }
-        const std::optional<std::string> text = ReadAll(lock.get(), info);
+        const std::optional<std::string> sealed = ReadAll(lock.get(), info);
+        const std::optional<std::string> text = sealed ? seal->Open(*sealed) : std::nullopt;
         std::optional<CPdfJob> job = text ? Parse(*text, workFolder, targetFolders) : std::nullopt;
         if (!job) {
             SetAside(path, setAside);
@@ -352,12 +372,15 @@ std::vector<CPendingPdf> CPendingPdf::ClaimAll(const CString& workFolder, const 
 
 std::set<CString> CPendingPdf::PagesNeeded(const CString& workFolder) {
     std::set<CString> pages;
+    if (!IsOwnFolder(PendingFolder(workFolder)))
+        return pages;
     std::error_code error;
+    // Records of any station count, other users' too: what they keep is pages of this folder.
     for (fs::directory_iterator it(PendingFolder(workFolder), error), end; !error && it != end; it.increment(error)) {
         if (!IsRecordName(it->path().filename().string()))
             continue;
         struct stat info {};
-        const orl::FileDescriptor fd(orl::RegularFile::OpenForReading(it->path().string(), info));
+        const orl::FileDescriptor fd(orl::RegularFile::OpenInFolder(it->path().string(), info));
         const std::optional<std::string> text = fd ? ReadAll(fd.get(), info) : std::nullopt;
         if (!text)
             continue;

@@ -4,8 +4,10 @@
 //
 // A record is held by exactly one station at a time through a lock on the open file (flock): the one
 // that wrote it, or the one that claimed it afterwards. The kernel frees the lock when its holder
-// dies, so the record of a station that crashed can be claimed again. A record is only read for what
-// a job may name: page files of its working folder, and a PDF in the working folder or the PDF folder.
+// dies, so the record of a station that crashed can be claimed again. The folder may be a share that
+// others write, so a record is taken on only when sealed by a station of this user (CRecordSeal), and
+// only for what a job may name: page files of its working folder, and a PDF in the working folder or
+// the PDF folder, under a free name (a record never replaces a file).
 #pragma once
 
 #include "PdfWorker.h"
@@ -28,12 +30,13 @@ public:
 
     // Records the job in the pending folder of `workFolder`, held by the returned record. Nothing when
     // the job names anything a record may not (a page outside the folder, a PDF outside
-    // `targetFolders`) or the record cannot be written (errno set then).
+    // `targetFolders`, a replace) or the record cannot be written (errno set then).
     static std::optional<CPendingPdf> Record(const CPdfJob& job, const CString& workFolder,
                                              const std::vector<CString>& targetFolders);
 
     // Every record of `workFolder` that no station holds, now held by this one. A record that cannot
-    // be read, or names what a job may not, is renamed "<name>.bad" and its name added to `setAside`.
+    // be read, is not sealed by this user, or names what a job may not, is renamed "<name>.bad" and its
+    // name added to `setAside`.
     static std::vector<CPendingPdf> ClaimAll(const CString& workFolder, const std::vector<CString>& targetFolders,
                                              std::vector<CString>& setAside);
 

@@ -79,5 +79,9 @@
         <source>the record %1 of unfinished work in %2 cannot be used; it was set aside as %1.bad.</source>
         <translation>%2 中未完成工作的记录 %1 无法使用，已另存为 %1.bad。</translation>
     </message>
+    <message>
+        <source>These names in the working folder carry a page&apos;s name but are no page file of their own (a link, a FIFO, a device or a folder); they are neither read nor deleted: %1</source>
+        <translation>工作文件夹中的这些名称带有页面文件名，但不是独立的页面文件（链接、FIFO、设备或文件夹），既不读取也不删除：%1</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,10 @@
 #include "PendingPdf.h"
 
+#include "RecordSeal.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +21,8 @@ protected:
         fs::remove_all(m_root);
         fs::create_directories(m_root / "work");
         fs::create_directories(m_root / "filed");
+        // This user's key, which seals the records.
+        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -41,6 +46,10 @@ protected:
     void WriteRecord(const std::string& name, const std::string& text) const {
         fs::create_directories(Pending());
         std::ofstream(Pending() / name, std::ios::binary) << text;
+    }
+    // A record written by hand and sealed with this user's key, as only this user's stations can.
+    void WriteSealedRecord(const std::string& name, const std::string& text) const {
+        WriteRecord(name, CRecordSeal::OfUser()->Seal(text));
     }
 
     std::vector<CPendingPdf> Claim() const {
@@ -117,7 +126,8 @@ TEST_F(PendingPdfTest, AJobThatNamesWhatARecordMayNotIsNotRecorded) {
 
 TEST_F(PendingPdfTest, BrokenOrHostileRecordsAreSetAsideAndNothingIsClaimed) {
     const std::string work = (m_root / "work").string();
-    const std::string good = "orl-pending-pdf 1\nfolder=" + work + "\nname=a.pdf\nstem=\nreplace=0\nskipblank=0\n"
+    const std::string good = "orl-pending-pdf 2\nfolder=" + work +
+                             "\nname=a.pdf\nstem=\nskipblank=0\n"
                              "blankmargin=10\nblankthreshold=0.02\nocr=eng\npage=00001.jpg\n";
     const auto with = [&](const std::string& from, const std::string& to) {
         std::string text = good;
@@ -126,7 +136,7 @@ TEST_F(PendingPdfTest, BrokenOrHostileRecordsAreSetAsideAndNothingIsClaimed) {
     };
     const std::vector<std::pair<const char*, std::string>> records = {
         {"empty", ""},
-        {"other header", with("orl-pending-pdf 1", "orl-pending-pdf 2")},
+        {"earlier header", with("orl-pending-pdf 2", "orl-pending-pdf 1")},
         {"cut short", good.substr(0, 60)},
         {"page outside", with("page=00001.jpg", "page=../../etc/00001.jpg")},
         {"page absolute", with("page=00001.jpg", "page=/etc/passwd")},
@@ -139,7 +149,8 @@ TEST_F(PendingPdfTest, BrokenOrHostileRecordsAreSetAsideAndNothingIsClaimed) {
         {"no name nor stem", with("name=a.pdf", "name=")},
         {"stem climbs", with("stem=", "stem=../x")},
         {"control in name", with("name=a.pdf", "name=a\x01.pdf")},
-        {"flag not 0 or 1", with("replace=0", "replace=2")},
+        {"flag not 0 or 1", with("skipblank=0", "skipblank=2")},
+        {"replace", good + "replace=1\n"},
         {"negative margin", with("blankmargin=10", "blankmargin=-1")},
         {"nan threshold", with("blankthreshold=0.02", "blankthreshold=nan")},
         {"language path", with("ocr=eng", "ocr=../../../tmp/x")},
@@ -150,25 +161,57 @@ TEST_F(PendingPdfTest, BrokenOrHostileRecordsAreSetAsideAndNothingIsClaimed) {
         {"NUL inside", with("name=a.pdf", std::string("name=a\0.pdf", 11))},
     };
     for (std::size_t i = 0; i < records.size(); ++i)
-        WriteRecord("r" + std::to_string(i) + ".job", records[i].second);
+        WriteSealedRecord("r" + std::to_string(i) + ".job", records[i].second);
     fs::create_directories(Pending() / "folder.job");
     ASSERT_EQ(::mkfifo((Pending() / "fifo.job").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", Pending() / "device.job");
-    WriteRecord("huge.job", good + std::string(5 << 20, '\n'));
+    WriteSealedRecord("huge.job", good + std::string(5 << 20, '\n'));
+    // Whole and well-formed, but not proven to be this user's.
+    WriteRecord("unsealed.job", good);
+    WriteRecord("forged.job", good + "seal=" + std::string(64, '0') + "\n");
+    WriteRecord("other user.job", CRecordSeal::FromKeyFile((m_root / "other.key").string())->Seal(good));
+    std::string altered = CRecordSeal::OfUser()->Seal(good);
+    altered.replace(altered.find("a.pdf"), 5, "b.pdf");
+    WriteRecord("altered.job", altered);
+    // A good record of this user's outside the share, linked into it.
+    std::ofstream(m_root / "elsewhere.job") << CRecordSeal::OfUser()->Seal(good);
+    fs::create_symlink(m_root / "elsewhere.job", Pending() / "link.job");
 
     EXPECT_TRUE(Claim().empty());
-    EXPECT_EQ(m_setAside.size(), records.size() + 4);
+    EXPECT_EQ(m_setAside.size(), records.size() + 9);
     for (std::size_t i = 0; i < records.size(); ++i)
         EXPECT_TRUE(fs::exists(Pending() / ("r" + std::to_string(i) + ".job.bad"))) << records[i].first;
     // The good record itself is claimed: the table's faults are what was refused.
-    WriteRecord("good.job", good);
+    WriteSealedRecord("good.job", good);
     EXPECT_EQ(Claim().size(), 1u);
     EXPECT_TRUE(m_setAside.empty());
 }
 
+TEST_F(PendingPdfTest, AJobThatReplacesIsNeverRecorded) {
+    CPdfJob job = ScanJob();
+    job.replace = TRUE;
+    EXPECT_FALSE(CPendingPdf::Record(job, Work(), Targets()));
+}
+
+// A pending folder that is a link (to a folder of the user's) is never written, read or renamed in.
+TEST_F(PendingPdfTest, APendingFolderThatIsALinkIsNeverGoneInto) {
+    const fs::path own = m_root / "own";
+    fs::create_directories(own);
+    std::ofstream(own / "notes.job") << "the user's own file";
+    fs::create_symlink(own, Pending());
+    EXPECT_FALSE(CPendingPdf::Record(ScanJob(), Work(), Targets()));
+    EXPECT_TRUE(Claim().empty());
+    EXPECT_TRUE(m_setAside.empty());
+    EXPECT_TRUE(CPendingPdf::PagesNeeded(Work()).empty());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(own))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"notes.job"});
+}
+
 TEST_F(PendingPdfTest, ThePagesOfEveryRecordAreNeeded) {
     std::optional<CPendingPdf> held = CPendingPdf::Record(ScanJob(), Work(), Targets());
-    WriteRecord("other.job", "orl-pending-pdf 1\npage=00007.jpg\n");
+    WriteRecord("other.job", "orl-pending-pdf 2\npage=00007.jpg\n");
     WriteRecord("hidden.job.bad", "page=00008.jpg\n");
     EXPECT_EQ(CPendingPdf::PagesNeeded(Work()), (std::set<CString>{u"00001.jpg", u"00002.tif", u"00007.jpg"}));
 }

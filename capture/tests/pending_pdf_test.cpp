@@ -101,8 +101,9 @@ TEST_F(PendingPdfs, TextWaitsWhileTheNextScanRuns) {
     PumpUntil([this] { return NoRecords(); });
 }
 
-// Quitting while text is read: a PDF saved outside the working folder, which no record can name, is
-// written without its text; a recorded PDF is left to the next start.
+// Quitting while text is read: a PDF saved outside the working folder, which no record can name, and
+// one saved over a file the operator chose to replace, which no record may carry (a replace is done
+// at once or not at all), are written without their text; a recorded PDF is left to the next start.
 TEST_F(PendingPdfs, QuittingWritesAnUnrecordedPdfWithoutItsText) {
     ASSERT_TRUE(Start());
     FakeScanner::Script({{8, 400, 300}});
@@ -112,6 +113,11 @@ TEST_F(PendingPdfs, QuittingWritesAnUnrecordedPdfWithoutItsText) {
     CPdfJob outside = JobOfFirstPage();
     outside.target = CString::FromUtf8((elsewhere / "saved.pdf").string());
     outside.ocrLanguages = u"eng";
+    CPdfJob confirmed = JobOfFirstPage();
+    confirmed.target = Folder() + u"/confirmed.pdf";
+    confirmed.replace = TRUE;
+    confirmed.ocrLanguages = u"eng";
+    std::ofstream(DefaultScanFolder() / "confirmed.pdf") << "the file the operator chose to replace";
     CPdfJob recorded = JobOfFirstPage();
     recorded.target = Folder() + u"/recorded.pdf";
     recorded.ocrLanguages = u"eng";
@@ -119,10 +125,12 @@ TEST_F(PendingPdfs, QuittingWritesAnUnrecordedPdfWithoutItsText) {
         CPdfWorker worker;
         worker.HoldRecognition(true);
         worker.Queue(outside);
+        worker.Queue(confirmed);
         worker.Queue(recorded);
         worker.Stop();
     }
     EXPECT_EQ(Contents(elsewhere / "saved.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(Contents(DefaultScanFolder() / "confirmed.pdf").substr(0, 5), "%PDF-");
     EXPECT_FALSE(fs::exists(DefaultScanFolder() / "recorded.pdf"));
     EXPECT_EQ(Entries(DefaultScanFolder() / CPendingPdf::kFolderName).size(), 1u);
 }

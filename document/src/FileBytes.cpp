@@ -1,8 +1,7 @@
 #include "FileBytes.h"
 
 #include "PageError.h"
-
-#include <base/FileDescriptor.h>
+#include "PageFileInput.h"
 
 #include <qpdf/Pipeline.hh>
 
@@ -10,7 +9,6 @@
 #include <cerrno>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace orl {
@@ -40,9 +38,10 @@ void reverseBits(unsigned char* bytes, std::size_t count) {
 } // namespace
 
 void FileBytes::Copy(const PageImage& image, Pipeline& out, std::vector<unsigned char>& buffer) {
-    const orl::FileDescriptor input(::open(image.file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (input.get() < 0)
-        throw PageError(image.file, "cannot be opened");
+    std::uint64_t size = 0;
+    const FileDescriptor input = PageFileInput::Open(image.file, size);
+    if (image.offset + image.length > size)
+        throw PageError(image.file, "the file became shorter while the document was written");
     const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kLargestPiece, image.length));
     if (buffer.size() < piece)
         buffer.resize(piece);

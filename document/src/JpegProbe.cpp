@@ -1,6 +1,7 @@
 #include "JpegProbe.h"
 
 #include "PageError.h"
+#include "PageFileInput.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -120,9 +121,12 @@ void describe(const HeaderFacts& facts, PageImage& image) {
 } // namespace
 
 PageImage JpegProbe::Probe(const std::string& file, std::uint64_t fileSize) {
-    std::unique_ptr<std::FILE, FileClose> input(std::fopen(file.c_str(), "rbe"));
+    std::uint64_t size = 0;
+    FileDescriptor page = PageFileInput::Open(file, size);
+    std::unique_ptr<std::FILE, FileClose> input(::fdopen(page.get(), "rb"));
     if (!input)
         throw PageError(file, "cannot be opened");
+    page.release();
     HeaderFacts facts;
     if (!readHeader(input.get(), facts))
         throw PageError(file, std::string("not a readable JPEG file (") + facts.message + ")");

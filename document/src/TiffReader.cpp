@@ -1,6 +1,7 @@
 #include "TiffReader.h"
 
 #include "PageError.h"
+#include "PageFileInput.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,9 +27,13 @@ TiffReader::TiffReader(const std::string& file) {
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocation);
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &TiffReader::OnError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &TiffReader::OnWarning, this);
-    m_tiff = TIFFOpenExt(file.c_str(), "rm", options.get());
+    std::uint64_t size = 0;
+    FileDescriptor input = PageFileInput::Open(file, size);
+    m_tiff = TIFFFdOpenExt(input.get(), file.c_str(), "rm", options.get());
     if (!m_tiff)
         throw PageError(file, Error("not a readable TIFF file"));
+    // libtiff closes it with the handle.
+    input.release();
 }
 
 TiffReader::~TiffReader() {

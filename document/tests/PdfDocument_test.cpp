@@ -292,6 +292,11 @@ TEST(PdfDocument, ABadPageFailsTheWholeDocumentNamingItAndLeavesNoFile) {
         {"cut-strip.tif", "cp good.tif cut-strip.tif", "outside the file"},
         {"self-loop.tif", "cp " ORL_DOCUMENT_TEST_DATA "/test_ifd_loop_to_self.tif self-loop.tif", ""},
         {"fax.tif", "cp " ORL_DOCUMENT_TEST_DATA "/testfax3_bug_513.tiff fax.tif", ""},
+        // Pages lie in folders others write: a link there could pass any file of the user's through.
+        {"link.jpg", "ln -s good.jpg link.jpg", "a link"},
+        {"link.tif", "ln -s good.tif link.tif", "a link"},
+        {"fifo.jpg", "mkfifo fifo.jpg", "not a regular file"},
+        {"folder.tif", "mkdir folder.tif", "not a regular file"},
     };
     ScratchFolder folder;
     Convert("-size 400x400 xc:white -fill black -draw 'circle 200,200 200,20' -monochrome -compress Group4",

@@ -2,8 +2,9 @@
 
 #include "SystemError.h"
 
+#include <base/RegularFile.h>
+
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,16 +20,14 @@ constexpr off_t kMaxFileBytes = off_t{1} << 30;
 } // namespace
 
 Status FileSource::open(const std::string& path, std::shared_ptr<const FileSource>& out) {
-    // Non-blocking, so that a named pipe given as an image cannot hang the caller.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return SystemError::toStatus(errno);
-    std::unique_ptr<FileSource> file(new FileSource(fd));
+    // Images are pages of folders that others may write: a link there could point the reader at
+    // any file of the user's, and a named pipe could hang the caller.
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return SystemError::toStatus(errno);
-    if (!S_ISREG(info.st_mode))
-        return UnknownImageFormat;
+    const int fd = RegularFile::OpenInFolder(path, info);
+    if (fd < 0)
+        return errno == EISDIR || errno == ENODEV || errno == ELOOP ? UnknownImageFormat
+                                                                    : SystemError::toStatus(errno);
+    std::unique_ptr<FileSource> file(new FileSource(fd));
     if (info.st_size > kMaxFileBytes)
         return OutOfMemory;
     file->size_ = static_cast<std::uint64_t>(info.st_size);

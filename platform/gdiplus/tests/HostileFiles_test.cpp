@@ -4,6 +4,7 @@
 #include "GdiPlusTestSupport.h"
 
 #include <gif_lib.h>
+#include <sys/stat.h>
 
 namespace orl::gdiplus::test {
 namespace {
@@ -163,6 +164,28 @@ TEST_F(GdiPlusTest, ManyGifFramesAreCountedWithoutKeepingThem) {
     UINT count = 0;
     ASSERT_EQ(GdipImageGetFrameCount(image.get(), &FrameDimensionTime, &count), Ok);
     EXPECT_EQ(count, static_cast<UINT>(frames));
+}
+
+} // namespace
+} // namespace orl::gdiplus::test
+
+namespace orl::gdiplus::test {
+namespace {
+
+// An image named through a link, or a FIFO under an image's name, is refused without being read or
+// waited for: in a folder others write, a link could show any picture of the user's.
+TEST_F(GdiPlusTest, ImagesNamedThroughALinkOrAFifoAreRefused) {
+    const std::filesystem::path image = dataPath("bmp/pal1.bmp");
+    std::filesystem::create_symlink(image, tempDir() / "link.bmp");
+    ASSERT_EQ(::mkfifo((tempDir() / "fifo.bmp").c_str(), 0644), 0);
+    std::filesystem::create_directory(tempDir() / "folder.bmp");
+    Status status = Ok;
+    EXPECT_TRUE(loadBitmap(image.string(), &status));
+    for (const char* name : {"link.bmp", "fifo.bmp", "folder.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(loadBitmap((tempDir() / name).string(), &status));
+        EXPECT_EQ(status, UnknownImageFormat);
+    }
 }
 
 } // namespace
