@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -31,15 +32,31 @@ using namespace Gdiplus;
 
 namespace {
 
-double MedianMs(int rounds, const std::function<void()>& run) {
-    std::vector<double> times;
+// Medians of the wall time and of this process's processor time, in milliseconds: on a loaded
+// machine the wall time also counts the waits for a processor.
+struct Times {
+    double wall;
+    double cpu;
+};
+
+double CpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+Times Median(int rounds, const std::function<void()>& run) {
+    std::vector<double> walls, cpus;
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuMs();
         run();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpus.push_back(CpuMs() - cpuStart);
+        walls.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
 void Convert(const std::string& arguments, const fs::path& out) {
@@ -69,9 +86,9 @@ void ReadWithImagingApi(const fs::path& file) {
 }
 
 void BenchTurn(const char* what, const fs::path& page, int rounds) {
-    const double read = MedianMs(rounds, [&] { ReadWithImagingApi(page); });
+    const Times read = Median(rounds, [&] { ReadWithImagingApi(page); });
     orl::PageTurn::Status status = orl::PageTurn::Status::Turned;
-    const double turn = MedianMs(rounds, [&] {
+    const Times turn = Median(rounds, [&] {
         const auto result = orl::PageTurn::Turn(page.string(), 1);
         if (!result.Ok()) {
             std::fprintf(stderr, "%s: %s\n", what, result.reason.c_str());
@@ -79,12 +96,14 @@ void BenchTurn(const char* what, const fs::path& page, int rounds) {
         }
         status = result.status;
     });
-    std::printf("%-44s turn %7.1f ms (%s), read %7.1f ms: %.2fx (target <= 1.0x)\n", what, turn,
-                status == orl::PageTurn::Status::Tagged ? "tag" : "lossless", read, turn / read);
+    std::printf("%-22s %-8s turn %6.1f ms (cpu %6.1f), read %6.1f ms (cpu %6.1f): %5.2fx (cpu %5.2fx), target <= 1.0x\n",
+                what, status == orl::PageTurn::Status::Tagged ? "tag" : "lossless", turn.wall, turn.cpu, read.wall,
+                read.cpu, turn.wall / read.wall, turn.cpu / read.cpu);
 }
 
 void BenchUndo(const fs::path& folder, int rounds) {
     const fs::path pages = folder / "undo";
+    fs::remove_all(pages);
     fs::create_directories(pages);
     Convert("-size 200x280 gradient: -quality 80", pages / "00001.jpg");
     std::vector<int> numbers{1};
@@ -125,11 +144,16 @@ int main(int argc, char** argv) {
     GdiplusStartup(&token, &input, nullptr);
 
     std::printf("Generating A4 300-dpi pages in %s ...\n", folder.c_str());
-    const std::string a4Text = "-fill black -pointsize 40 -draw \"text 200,300 'Lorem ipsum dolor sit amet 0123456789'\" "
-                               "-draw 'rectangle 200,600 2200,640' -density 300 -units PixelsPerInch ";
+    // Lines of "words" as on a typed page.
+    std::string a4Text = "-fill black ";
+    for (int y = 300; y < 3300; y += 60)
+        for (int x = 200; x < 2200; x += 130)
+            a4Text += "-draw 'rectangle " + std::to_string(x) + "," + std::to_string(y) + " " +
+                      std::to_string(x + 40 + (x * 7 + y) % 70) + "," + std::to_string(y + 24) + "' ";
+    a4Text += "-density 300 -units PixelsPerInch ";
     Convert("-seed 1 -size 2480x3508 plasma:grey60-white -colorspace Gray " + a4Text + "-quality 85", folder / "grey.jpg");
     Convert("'" + (folder / "grey.jpg").string() + "' -crop 2480x3504+0+0 +repage -quality 85", folder / "grey-blocks.jpg");
-    Convert("-seed 2 -size 2480x3508 plasma: -colorspace Gray -threshold 55% " + a4Text + "-monochrome -compress Group4",
+    Convert("-size 2480x3508 xc:white " + a4Text + "-monochrome -compress Group4",
             folder / "bilevel.tif");
 
     BenchTurn("grey JPEG 2480x3508", folder / "grey.jpg", rounds);
