@@ -55,15 +55,28 @@ int largestDifference(const std::string& a, const std::string& b) {
     return largest;
 }
 
-class Orientation : public GdiPlusTest, public testing::WithParamInterface<const char*> {};
+// The JPEG with an EXIF block of its own holding only the orientation tag, after its JFIF header.
+void tagOrientation(const std::filesystem::path& file, int value) {
+    std::vector<BYTE> bytes = readAll(file);
+    const std::size_t at = bytes[3] == 0xE0 ? 4 + (std::size_t{bytes[4]} << 8 | bytes[5]) : 2;
+    const BYTE exif[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1,
+                         0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, static_cast<BYTE>(value), 0, 0, 0, 0, 0, 0};
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), std::begin(exif), std::end(exif));
+    writeAll(file, bytes);
+}
+
+const char* const kNames[] = {"", "TopLeft", "TopRight", "BottomRight", "BottomLeft",
+                              "LeftTop", "RightTop", "RightBottom", "LeftBottom"};
+
+class Orientation : public GdiPlusTest, public testing::WithParamInterface<int> {};
 
 TEST_P(Orientation, ShowsTheTaggedPageAsImageMagickDoes) {
-    const std::string base = (tempDir() / "base.jpg").string();
     const std::string tagged = (tempDir() / "tagged.jpg").string();
     ASSERT_EQ(std::system(("convert -seed 4 -size 96x64 plasma: -fill black -draw 'rectangle 2,2 40,20' "
-                           "-quality 95 " + base + " && convert " + base + " -orient " + GetParam() + " " + tagged)
-                              .c_str()),
+                           "-quality 95 " + tagged).c_str()),
               0);
+    tagOrientation(tagged, GetParam());
+    ASSERT_EQ(run("identify -format %[orientation] " + tagged), kNames[GetParam()]);
     const std::string size = run("convert " + tagged + " -auto-orient -format '%w %h' info:");
     UINT width = 0, height = 0;
     ASSERT_EQ(std::sscanf(size.c_str(), "%u %u", &width, &height), 2);
@@ -89,8 +102,7 @@ TEST_P(Orientation, ShowsTheTaggedPageAsImageMagickDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachValue, Orientation,
-                         testing::Values("TopLeft", "TopRight", "BottomRight", "BottomLeft", "LeftTop", "RightTop",
-                                         "RightBottom", "LeftBottom"));
+                         testing::Range(1, 9));
 
 } // namespace
 } // namespace orl::gdiplus::test
