@@ -98,10 +98,17 @@ public:
     Transaction(const std::string& folder, const std::string& record, const std::string& deleted)
         : m_folder(folder), m_record(record), m_deleted(deleted) {
         m_lock = orl::FileDescriptor(::open((folder + "/" + kLockName).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644));
-        while (m_lock && ::flock(m_lock.get(), LOCK_EX) != 0 && errno == EINTR) {
+        int locked = m_lock ? -1 : 0;
+        while (m_lock && (locked = ::flock(m_lock.get(), LOCK_EX)) != 0 && errno == EINTR) {
         }
+        // Without the lock (a share that has none) the folder is read, never changed.
+        if (locked != 0)
+            m_lock.reset();
         Load();
-        Reconcile();
+        if (Locked())
+            Reconcile();
+        else
+            m_present = PagesIn(m_folder);
     }
 
     CCorrectionState state;
