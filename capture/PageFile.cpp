@@ -16,8 +16,12 @@ CString CPageFile::JpegName(const CString& tiffName) {
 }
 
 BOOL CPageFile::NumberTaken(const CString& folder, int number) {
-    const CString tiffName = TiffName(folder, number);
-    return Exists(tiffName) || Exists(JpegName(tiffName));
+    for (const CString& place : {folder, folder + u"/" + CString::FromUtf8(kDeletedFolder)}) {
+        const CString tiffName = TiffName(place, number);
+        if (Exists(tiffName) || Exists(JpegName(tiffName)))
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CPageFile::IsPageFileName(const CString& fileName) {

@@ -6,9 +6,13 @@
 
 class CPageFile {
 public:
+    // Where deleted pages wait, under their names, until the folder is cleared.
+    static constexpr const char* kDeletedFolder = ".deleted";
+
     static CString TiffName(const CString& folder, int number);
     static CString JpegName(const CString& tiffName);
-    // A page of this number is on disk already, under either ending.
+    // A page of this number is on disk already, under either ending, shown or deleted: a deleted
+    // page keeps its number so that undoing its deletion finds the number free.
     static BOOL NumberTaken(const CString& folder, int number);
     // Five or more digits followed by ".tif" or ".jpg": a name that the scan worker writes.
     static BOOL IsPageFileName(const CString& fileName);

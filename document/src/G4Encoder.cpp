@@ -1,11 +1,10 @@
 #include "G4Encoder.h"
 
 #include "PageError.h"
+#include "QuietTiff.h"
 
 #include <tiffio.h>
 
-#include <cstdarg>
-#include <memory>
 #include <vector>
 
 #include <sys/mman.h>
@@ -13,35 +12,12 @@
 
 namespace orl {
 
-namespace {
-
-int quiet(TIFF*, void*, const char*, const char*, va_list) {
-    return 1;
-}
-
-struct OptionsFree {
-    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
-};
-
-// A TIFF on `fd`, from its start, its messages kept off standard error: a failure is reported as
-// the page's.
-TIFF* openQuietly(int fd, const char* mode) {
-    if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0)
-        return nullptr;
-    std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quiet, nullptr);
-    return TIFFFdOpenExt(fd, "g4", mode, options.get());
-}
-
-} // namespace
-
 G4Encoder::G4Encoder(const std::string& file, unsigned width, unsigned height, Pipeline* next)
     : Pipeline("G4", next), m_file(file), m_rowBytes((std::size_t{width} + 7) / 8) {
     m_fd = memfd_create("orl-g4", MFD_CLOEXEC);
     // libtiff closes the descriptor it is given; this one stays for reading the result back.
     const int handed = m_fd < 0 ? -1 : ::dup(m_fd);
-    m_tiff = openQuietly(handed, "w");
+    m_tiff = QuietTiff::Open(handed, "w");
     if (!m_tiff) {
         if (handed >= 0)
             ::close(handed);
@@ -79,7 +55,7 @@ void G4Encoder::finish() {
     if (!written)
         Fail();
     const int handed = ::dup(m_fd);
-    TIFF* reader = openQuietly(handed, "r");
+    TIFF* reader = QuietTiff::Open(handed, "r");
     if (!reader) {
         if (handed >= 0)
             ::close(handed);

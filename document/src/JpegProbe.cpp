@@ -3,6 +3,8 @@
 #include "PageError.h"
 #include "PageFileInput.h"
 
+#include <base/ExifOrientation.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -27,6 +29,7 @@ struct HeaderFacts {
     unsigned densityUnit = 0;
     unsigned xDensity = 0;
     unsigned yDensity = 0;
+    unsigned orientation = 1;
     char message[JMSG_LENGTH_MAX] = {};
 };
 
@@ -55,7 +58,13 @@ bool readHeader(std::FILE* input, HeaderFacts& facts) {
     }
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, input);
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next)
+        if (const auto value = ExifOrientation::Read({marker->data, marker->data_length})) {
+            facts.orientation = *value;
+            break;
+        }
     facts.width = info.image_width;
     facts.height = info.image_height;
     facts.components = info.num_components;
@@ -82,8 +91,9 @@ bool endsWithEndOfImage(std::FILE* input, std::uint64_t fileSize) {
            tail[0] == 0xFF && tail[1] == 0xD9;
 }
 
+// A page its orientation tag shows mirrored is decoded: a PDF page turns but does not mirror.
 bool passesThrough(const HeaderFacts& facts) {
-    return facts.precision == 8 && !facts.arithmetic &&
+    return facts.precision == 8 && !facts.arithmetic && !ExifOrientation::TurnOf(facts.orientation).mirrored &&
            (facts.components == 1 || facts.components == 3 || facts.components == 4);
 }
 
@@ -99,6 +109,7 @@ void describe(const HeaderFacts& facts, PageImage& image) {
         return;
     image.encoding = PageImage::Encoding::Dct;
     image.bitsPerComponent = 8;
+    image.quarterTurns = ExifOrientation::TurnOf(facts.orientation).quarterTurns;
     switch (facts.components) {
     case 1:
         image.colour = PageImage::Colour::Grey;

@@ -46,6 +46,9 @@ struct PageImage {
     int colourTransform = -1;
     // CcittG4: the strip stores its bits least significant first (FillOrder 2).
     bool reversedBits = false;
+    // Dct: clockwise quarter turns that show the page upright (its orientation tag); the PDF page
+    // turns, the bytes pass through as they are.
+    unsigned quarterTurns = 0;
 
     bool IsCcitt() const { return encoding == Encoding::CcittG4 || encoding == Encoding::DecodedG4; }
 

@@ -119,15 +119,31 @@ private:
     QPDFObjectHandle m_font = QPDFObjectHandle::newNull();
 };
 
+// The page turns by /Rotate while its text was read from the page shown upright: the text layer is
+// laid out on the shown page and mapped back onto the unturned one.
+std::string turnedTextLayer(const RecognisedPage& text, const PageImage& facts) {
+    const unsigned turns = facts.quarterTurns % 4;
+    const double width = facts.WidthPoints(), height = facts.HeightPoints();
+    if (turns == 0)
+        return TextLayer::Content(text, width, height);
+    const bool quarter = turns % 2 == 1;
+    const std::string layer = TextLayer::Content(text, quarter ? height : width, quarter ? width : height);
+    const std::string w = number(width), h = number(height);
+    const std::string matrix[] = {"", "0 1 -1 0 " + w + " 0", "-1 0 0 -1 " + w + " " + h, "0 -1 1 0 0 " + h};
+    return "q " + matrix[turns] + " cm\n" + layer + "Q\n";
+}
+
 void addPage(QPDF& pdf, QPDFPageDocumentHelper& pages, QPDFObjectHandle image, const PageImage& facts,
              const std::optional<RecognisedPage>& text, TextFont& font) {
     const std::string width = number(facts.WidthPoints());
     const std::string height = number(facts.HeightPoints());
-    const std::string textLayer = text ? TextLayer::Content(*text, facts.WidthPoints(), facts.HeightPoints()) : "";
+    const std::string textLayer = text ? turnedTextLayer(*text, facts) : "";
     auto content = QPDFObjectHandle::newStream(&pdf, "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q\n" + textLayer);
     auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 " + width + " " + height +
                                         "] /Resources << /XObject << >> >> >>");
     page.getKey("/Resources").getKey("/XObject").replaceKey("/Im0", image);
+    if (facts.quarterTurns % 4 != 0)
+        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(90 * (facts.quarterTurns % 4)));
     if (!textLayer.empty())
         page.getKey("/Resources").replaceKey("/Font", QPDFObjectHandle::newDictionary({{TextLayer::kFontResource, font.Get()}}));
     page.replaceKey("/Contents", content);

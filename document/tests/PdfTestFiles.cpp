@@ -77,6 +77,18 @@ std::string RenderedPixels(const std::filesystem::path& pdf, unsigned page, unsi
         .output;
 }
 
+void TagOrientation(const std::filesystem::path& jpeg, int value) {
+    std::string bytes = ReadBytes(jpeg);
+    const std::size_t at =
+        static_cast<unsigned char>(bytes[3]) == 0xE0
+            ? 4 + (std::size_t{static_cast<unsigned char>(bytes[4])} << 8 | static_cast<unsigned char>(bytes[5]))
+            : 2;
+    const char exif[] = {'\xFF', '\xE1', 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1,
+                         1, 0x12, 0, 3, 0, 0, 0, 1, 0, static_cast<char>(value), 0, 0, 0, 0, 0, 0};
+    bytes.insert(at, exif, sizeof exif);
+    std::ofstream(jpeg, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 int LargestDifference(const std::string& a, const std::string& b) {
     if (a.size() != b.size() || a.empty())
         return -1;

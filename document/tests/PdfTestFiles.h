@@ -41,6 +41,9 @@ std::string RgbPixels(const std::filesystem::path& file, unsigned frame = 0);
 // Page `page` (from 1) of `pdf` rendered by poppler's cairo backend at `width` x `height` pixels,
 // 8-bit RGB.
 std::string RenderedPixels(const std::filesystem::path& pdf, unsigned page, unsigned width, unsigned height);
+// A JPEG given an EXIF block of its own holding only the orientation tag (1..8), after its JFIF
+// header, as a camera or a station that turns by the tag writes it.
+void TagOrientation(const std::filesystem::path& jpeg, int value);
 // The largest difference of one sample between two images of the same size; -1 for different sizes.
 int LargestDifference(const std::string& a, const std::string& b);
 

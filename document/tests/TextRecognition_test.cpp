@@ -185,6 +185,47 @@ TEST(TextRecognition, ChineseAndEnglishLinesAreFoundOverTheirWordsOnEveryKindOfP
     }
 }
 
+// A JPEG page stored turned and shown upright by its orientation tag (as a turn that could not be
+// lossless leaves it): its bytes pass through, the PDF page turns, and the text read from the upright
+// page lies over its words on the turned page.
+TEST(TextRecognition, ATaggedPageIsReadUprightAndItsTextLiesOverItsWords) {
+    ScratchFolder folder;
+    const KnownPage known = knownPages().front();
+    const auto upright = folder / "upright.jpg";
+    TextPage(known.lines, known.layout).Save(upright, PageFile::GreyJpeg);
+    // The stored picture turned back by what the tag turns it on: 6 shows it turned right, 8 left.
+    const std::vector<std::pair<const char*, int>> tags = {{"-90", 6}, {"90", 8}};
+    std::vector<std::string> files;
+    for (const auto& [rotation, tag] : tags) {
+        const auto stored = folder / ("tagged" + std::to_string(tag) + ".jpg");
+        Convert(Quoted(upright.string()) + " -rotate " + rotation + " -quality 92", stored);
+        TagOrientation(stored, tag);
+        files.push_back(stored.string());
+    }
+    PdfDocument document(files);
+    TextRecognition recognition;
+    recognition.languages = "chi_sim+eng";
+    recognition.jobs = 2;
+    document.SetTextRecognition(recognition);
+    const auto pdf = folder / "turned.pdf";
+    const PdfResult result = document.Write(pdf.string());
+    ASSERT_TRUE(result.Ok()) << result.Message();
+
+    const std::unique_ptr<Poppler::Document> viewer = Poppler::Document::load(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(viewer);
+    const TextPage drawn(known.lines, known.layout);
+    for (int i = 0; i < static_cast<int>(files.size()); ++i) {
+        SCOPED_TRACE(files[i]);
+        EXPECT_EQ(extractedJpeg(pdf, i + 1, folder), ReadBytes(files[i]));
+        EXPECT_EQ(textLines(pdf, i + 1), known.lines);
+        const std::unique_ptr<Poppler::Page> page = viewer->page(i);
+        const QList<QRectF> found = page->search(QString::fromStdString(known.englishPhrase));
+        ASSERT_EQ(found.size(), 1);
+        expectOver(inPixels(found.front()), drawn.PhraseBox(known.englishLine, known.englishPhrase),
+                   known.englishPhrase);
+    }
+}
+
 // Points the engine at a folder of language data for as long as it lives.
 class LanguageFolder {
 public:

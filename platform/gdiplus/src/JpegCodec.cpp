@@ -4,6 +4,7 @@
 #include "ImageLimits.h"
 #include "JpegCompressor.h"
 #include "JpegDecompressor.h"
+#include "OrientedCopy.h"
 #include "PaletteTraits.h"
 #include "PixelConverter.h"
 
@@ -34,14 +35,21 @@ PixelFormat formatOf(J_COLOR_SPACE space) {
     return space == JCS_GRAYSCALE ? PixelFormat8bppIndexed : PixelFormat24bppRGB;
 }
 
+// How the file's orientation tag turns its stored pixels to show them.
+ExifOrientation::Turn turnOf(const JpegDecompressor& decoder) {
+    return ExifOrientation::TurnOf(ExifOrientation::Read(decoder.exifMarker()).value_or(1));
+}
+
 void setResolution(const JpegDecompressor& decoder, Bitmap& image) {
     const jpeg_decompress_struct& info = decoder.info();
+    const bool swapped = OrientedCopy::SwapsSides(turnOf(decoder));
+    const auto set = [&](float x, float y) { swapped ? image.setResolution(y, x) : image.setResolution(x, y); };
     if (info.saw_JFIF_marker && (info.density_unit == 1 || info.density_unit == 2) && info.X_density > 0 &&
         info.Y_density > 0) {
         const float perInch = info.density_unit == 2 ? 2.54f : 1.0f;
-        image.setResolution(info.X_density * perInch, info.Y_density * perInch);
+        set(info.X_density * perInch, info.Y_density * perInch);
     } else if (const auto exif = ExifResolution::parse(decoder.exifMarker())) {
-        image.setResolution(exif->x, exif->y);
+        set(exif->x, exif->y);
     }
 }
 
@@ -99,6 +107,19 @@ Status readPixels(JpegDecompressor& decoder, Bitmap& target) {
     return Ok;
 }
 
+// Decodes as readPixels does, into the target as the orientation tag shows the page.
+Status readShown(JpegDecompressor& decoder, ExifOrientation::Turn turn, Bitmap& target) {
+    if (!turn.mirrored && turn.quarterTurns == 0)
+        return readPixels(decoder, target);
+    std::unique_ptr<Bitmap> stored;
+    Status status = Bitmap::create(decoder.info().output_width, decoder.info().output_height, target.format(), stored);
+    if (status == Ok)
+        status = readPixels(decoder, *stored);
+    if (status == Ok)
+        OrientedCopy::Copy(*stored, turn, target);
+    return status;
+}
+
 // What the header promised when the file was opened. The pixels are read from the file again, which
 // another program may have rewritten meanwhile: a decode goes on only when the file still holds an
 // image of that size and colour space, so its rows are the ones the bitmap was made for.
@@ -106,12 +127,23 @@ struct JpegPromise {
     JDIMENSION width;
     JDIMENSION height;
     J_COLOR_SPACE space;
+    ExifOrientation::Turn turn;
 
-    static JpegPromise of(const jpeg_decompress_struct& info) {
-        return {info.image_width, info.image_height, outputSpace(info)};
+    static JpegPromise of(const JpegDecompressor& decoder) {
+        const jpeg_decompress_struct& info = decoder.info();
+        return {info.image_width, info.image_height, outputSpace(info), turnOf(decoder)};
     }
-    bool keptBy(const jpeg_decompress_struct& info) const {
-        return info.image_width == width && info.image_height == height && outputSpace(info) == space;
+    bool keptBy(const JpegDecompressor& decoder) const {
+        const jpeg_decompress_struct& info = decoder.info();
+        const ExifOrientation::Turn now = turnOf(decoder);
+        return info.image_width == width && info.image_height == height && outputSpace(info) == space &&
+               now.mirrored == turn.mirrored && now.quarterTurns == turn.quarterTurns;
+    }
+    // The size of the stored image of `width` x `height` as it is shown.
+    void shownSize(UINT& shownWidth, UINT& shownHeight, UINT storedWidth, UINT storedHeight) const {
+        const bool swapped = OrientedCopy::SwapsSides(turn);
+        shownWidth = swapped ? storedHeight : storedWidth;
+        shownHeight = swapped ? storedWidth : storedHeight;
     }
 };
 
@@ -122,23 +154,29 @@ public:
 
     Status decodeInto(Bitmap& target) const override {
         JpegDecompressor decoder;
-        if (!prepare(decoder, 1) || decoder.info().output_width != target.width() ||
-            decoder.info().output_height != target.height() || formatOf(promise_.space) != target.format())
+        if (!prepare(decoder, 1))
             return GenericError;
-        return readPixels(decoder, target);
+        UINT width = 0, height = 0;
+        promise_.shownSize(width, height, decoder.info().output_width, decoder.info().output_height);
+        if (width != target.width() || height != target.height() || formatOf(promise_.space) != target.format())
+            return GenericError;
+        return readShown(decoder, promise_.turn, target);
     }
 
     bool writesEveryByte() const override { return true; }
 
     Status decodeReduced(UINT minWidth, UINT minHeight, std::unique_ptr<Bitmap>& out) const override {
         JpegDecompressor decoder;
-        if (!prepare(decoder, scaleFor(promise_, minWidth, minHeight)))
+        UINT storedMinWidth = 0, storedMinHeight = 0;
+        promise_.shownSize(storedMinWidth, storedMinHeight, minWidth, minHeight);
+        if (!prepare(decoder, scaleFor(promise_, storedMinWidth, storedMinHeight)))
             return GenericError;
+        UINT width = 0, height = 0;
+        promise_.shownSize(width, height, decoder.info().output_width, decoder.info().output_height);
         std::unique_ptr<Bitmap> image;
-        Status status = Bitmap::create(decoder.info().output_width, decoder.info().output_height,
-                                       formatOf(promise_.space), image);
+        Status status = Bitmap::create(width, height, formatOf(promise_.space), image);
         if (status == Ok)
-            status = readPixels(decoder, *image);
+            status = readShown(decoder, promise_.turn, *image);
         if (status == Ok)
             out = std::move(image);
         return status;
@@ -147,7 +185,7 @@ public:
 private:
     // Reads the header again and sets up the decoder; false when the file no longer keeps the promise.
     bool prepare(JpegDecompressor& decoder, unsigned scale) const {
-        return decoder.readHeader(*file_->whole()) && promise_.keptBy(decoder.info()) &&
+        return decoder.readHeader(*file_->whole()) && promise_.keptBy(decoder) &&
                decoder.prepare(promise_.space, scale) &&
                decoder.info().output_components == componentsOf(promise_.space);
     }
@@ -218,10 +256,12 @@ Status JpegCodec::probe(std::shared_ptr<const FileSource> file, std::unique_ptr<
     const jpeg_decompress_struct& info = decoder->info();
     if (!ImageLimits::acceptable(info.image_width, info.image_height))
         return InvalidParameter;
+    const JpegPromise promise = JpegPromise::of(*decoder);
+    UINT width = 0, height = 0;
+    promise.shownSize(width, height, info.image_width, info.image_height);
     std::unique_ptr<Bitmap> image;
-    const Status status = Bitmap::deferred(
-        info.image_width, info.image_height, formatOf(outputSpace(info)),
-        std::make_shared<JpegDeferredDecoder>(std::move(file), JpegPromise::of(info)), image);
+    const Status status = Bitmap::deferred(width, height, formatOf(outputSpace(info)),
+                                           std::make_shared<JpegDeferredDecoder>(std::move(file), promise), image);
     if (status != Ok)
         return status;
     setResolution(*decoder, *image);
