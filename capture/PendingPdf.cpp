@@ -335,16 +335,20 @@ std::vector<CPendingPdf> CPendingPdf::ClaimAll(const CString& workFolder, const 
                                                std::vector<CString>& setAside) {
     std::vector<CPendingPdf> claimed;
     const fs::path folder = PendingFolder(workFolder);
-    // Without this user's key no record can be told from a forged one: they are left as they are.
-    const std::optional<CRecordSeal> seal = CRecordSeal::OfUser();
-    if (!seal || !IsOwnFolder(folder))
+    if (!IsOwnFolder(folder))
         return claimed;
     orl::DurableFile::RemoveStaleTemporaries(folder.string());
+    // Made at the first record met: a start on a folder without records leaves the user's
+    // configuration folder alone.
+    std::optional<CRecordSeal> seal;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string path = it->path().string();
         if (!IsRecordName(it->path().filename().string()))
             continue;
+        // Without this user's key no record can be told from a forged one: they are left as they are.
+        if (!seal && !(seal = CRecordSeal::OfUser()))
+            return claimed;
         struct stat info {};
         orl::FileDescriptor lock = LockRecord(path, info);
         if (!lock) {
