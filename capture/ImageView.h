@@ -10,6 +10,11 @@ protected:
 
 public:
     ~CImageView() override;
+    // The page opened last could be read.
+    BOOL HoldsPicture() const { return m_page.m_bits ? TRUE : FALSE; }
+    // As OpenImage, with the pixels the station holds of the page file (they move into the view):
+    // a page just stored is shown without reading it back.
+    void OpenHeldPage(const CString& path, CRasterPage& pixels);
 
 protected:
     void OnInitialUpdate() override;
