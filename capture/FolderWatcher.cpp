@@ -128,6 +128,9 @@ void CFolderWatcher::Run(const std::stop_token& stop) {
                 return;
             if (state.generation != m_generation) {
                 state = State{m_generation, m_folder, std::nullopt, m_known, m_known, false};
+                // The caller has just listed the folder itself: the first look waits a period,
+                // leaving the start to draw its window.
+                continue;
             }
         }
         if (!state.folder.IsEmpty() && FolderMayHaveChanged(state))

@@ -30,6 +30,18 @@ void CImageView::OpenHeldPage(const CString& path, CRasterPage& pixels) {
     m_strPaths.Add(path);
 }
 
+BOOL CImageView::HeldPageInfo(const CString& path, int& width, int& height, int& bitCount, int& xDpi,
+                              int& yDpi) const {
+    if (!HoldsPicture() || path != CString(m_page.m_path))
+        return FALSE;
+    width = m_page.m_width;
+    height = m_page.m_height;
+    bitCount = static_cast<int>(m_page.m_bitCount);
+    xDpi = m_page.m_xDpi;
+    yDpi = m_page.m_yDpi;
+    return TRUE;
+}
+
 void CImageView::OnInitialUpdate() {
     CView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, CSize(100, 100));

@@ -285,7 +285,9 @@ void COrlCaptureToolDoc::OnScanEnd() {
 
 void COrlCaptureToolDoc::ShowImageInfo(const CString& path) {
     CMainFrame* frame = GetMainFrame();
-    if (frame && frame->m_pImageView)
+    if (frame && frame->m_pImageView &&
+        !frame->m_pImageView->HeldPageInfo(path, m_nImageWidth, m_nImageHeight, m_nImageBits, m_nImageXDpi,
+                                           m_nImageYDpi))
         frame->m_pImageView->ReadImageInfo(path, m_nImageWidth, m_nImageHeight, m_nImageBits, m_nImageXDpi,
                                            m_nImageYDpi, m_nImageExtra);
     CString line;

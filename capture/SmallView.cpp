@@ -90,6 +90,8 @@ int CSmallView::ShowFolder(const CString& folder) {
         m_watcher->Watch(folder, m_pages.Entries());
     Select(m_pages.Count() - 1);
     ScrollToRow(m_nSelectedIndex);
+    // The thumbnails in view are made while the page view opens its page.
+    AskForThumbnails();
     Invalidate(TRUE);
     return m_pages.Count();
 }

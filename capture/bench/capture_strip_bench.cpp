@@ -106,50 +106,56 @@ int Child(const std::string& folder, bool scroll, int argc, char** argv) {
     QApplication application(argc, argv);
     AfxWinInit(argc, argv);
     theApp.m_arguments = {CString::FromUtf8(folder)};
+    QElapsedTimer started;
+    started.start();
     if (!theApp.InitInstance())
         return 1;
+    const double startMs = started.nsecsElapsed() / 1e6;
     CMainFrame* frame = GetMainFrame();
     CSmallView* strip = frame->m_pSmallView;
     do
         Pump();
     while (!strip->RowsInViewReady());
     strip->GetWidget()->repaint();
-    std::printf("drawn %.1f\n", ResidentMb());
+    std::printf("drawn %.1f %.1f %.1f\n", ResidentMb(), startMs, started.nsecsElapsed() / 1e6);
     std::fflush(stdout);
     if (!scroll)
         std::_Exit(0);
 
     const int rows = static_cast<int>(strip->GetPagePaths().size());
-    double worstMs = 0;
+    std::vector<double> paints;
     for (int row = 0; row < rows; ++row) {
         strip->ScrollToPosition(CPoint(0, row * kRowPitch));
         QElapsedTimer paint;
         paint.start();
         strip->GetWidget()->repaint();
-        worstMs = std::max(worstMs, paint.nsecsElapsed() / 1e6);
+        paints.push_back(paint.nsecsElapsed() / 1e6);
         QApplication::processEvents();
     }
-    std::printf("scrolled %d %.1f %.1f\n", rows, worstMs, ResidentMb());
+    std::sort(paints.begin(), paints.end());
+    std::printf("scrolled %d %.1f %.1f %.1f\n", rows, paints.back(), ResidentMb(), paints[paints.size() * 99 / 100]);
 
-    // The last page, from the strip and by the page view itself, each twice, the second counted.
+    // The last page, from the strip and by the page view itself, in turns: the medians of five.
     const CString last = strip->GetPagePaths().back();
-    CRect client;
-    strip->GetClientRect(&client);
-    double fromStripMs = 0;
-    double byViewMs = 0;
-    for (int round = 0; round < 2; ++round) {
+    std::vector<double> fromStrip;
+    std::vector<double> byView;
+    for (int round = 0; round < 5; ++round) {
         strip->ScrollToPosition(CPoint(0, rows * kRowPitch));
         const int y = (rows - 1) * kRowPitch - strip->GetScrollPosition().y + 60;
         QElapsedTimer open;
         open.start();
         strip->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(70, y));
-        fromStripMs = open.nsecsElapsed() / 1e6;
+        fromStrip.push_back(open.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
         open.restart();
         frame->m_pImageView->OpenImage(last);
         frame->m_pImageView->OnFitPage();
-        byViewMs = open.nsecsElapsed() / 1e6;
+        byView.push_back(open.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
     }
-    std::printf("opened %.1f %.1f %d\n", fromStripMs, byViewMs,
+    std::sort(fromStrip.begin(), fromStrip.end());
+    std::sort(byView.begin(), byView.end());
+    std::printf("opened %.1f %.1f %d\n", fromStrip[2], byView[2],
                 frame->GetCaptureDoc()->GetCurImage() == last ? 1 : 0);
     std::fflush(stdout);
     std::_Exit(0);
@@ -215,8 +221,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     int rows = 0, opened = 0;
-    double worstMs = 0, scrolledMb = 0, fromStripMs = 0, byViewMs = 0;
-    std::sscanf(warm.lines[1].c_str(), "scrolled %d %lf %lf", &rows, &worstMs, &scrolledMb);
+    double worstMs = 0, scrolledMb = 0, fromStripMs = 0, byViewMs = 0, p99Ms = 0;
+    std::sscanf(warm.lines[1].c_str(), "scrolled %d %lf %lf %lf", &rows, &worstMs, &scrolledMb, &p99Ms);
     std::sscanf(warm.lines[2].c_str(), "opened %lf %lf %d", &fromStripMs, &byViewMs, &opened);
 
     const double coldAbove = cold.seconds - empty.seconds;
@@ -224,14 +230,17 @@ int main(int argc, char** argv) {
     const double memoryAbove = std::max(cold.residentMb, warm.residentMb) - empty.residentMb;
     const double openRatio = fromStripMs / byViewMs;
     std::printf("pages in the folder                  %d (A4 300 dpi, half G4, half grey JPEG)\n", pages);
+    std::printf("(in each start's process: MB, ms to the window shown, ms to the strip drawn)\n");
+    for (const Start* start : {&empty, &cold, &warm})
+        std::printf("  %s", start->lines[0].c_str() + 6);
     std::printf("start, empty folder                  %8.2f s  %7.1f MB\n", empty.seconds, empty.residentMb);
     std::printf("start, no thumbnails kept            %8.2f s  %7.1f MB  (+%.2f s, limit %.1f)\n", cold.seconds,
                 cold.residentMb, coldAbove, kColdLimitS);
     std::printf("start, thumbnails kept               %8.2f s  %7.1f MB  (+%.2f s, limit %.1f)\n", warm.seconds,
                 warm.residentMb, warmAbove, kWarmLimitS);
     std::printf("memory above the empty start         %8.1f MB (limit %.0f)\n", memoryAbove, kMemoryLimitMb);
-    std::printf("scroll, %d rows: slowest paint     %8.1f ms (limit %.0f), then %.1f MB\n", rows, worstMs,
-                kFrameLimitMs, scrolledMb);
+    std::printf("scroll, %d rows: slowest paint     %8.1f ms (limit %.0f), 99%% within %.1f ms, then %.1f MB\n",
+                rows, worstMs, kFrameLimitMs, p99Ms, scrolledMb);
     std::printf("last page from the strip / by view   %8.1f / %.1f ms = %.2f (limit %.1f)\n", fromStripMs, byViewMs,
                 openRatio, kOpenLimit);
     const bool within = coldAbove <= kColdLimitS && warmAbove <= kWarmLimitS && memoryAbove <= kMemoryLimitMb &&
