@@ -78,7 +78,7 @@ bool CFolderWatcher::FolderMayHaveChanged(State& state) const {
 // version until its new one holds still.
 std::vector<CPageEntry> CFolderWatcher::Settled(const std::vector<CPageEntry>& found,
                                                 const std::vector<CPageEntry>& before,
-                                                const std::vector<CPageEntry>& offered, bool& unsettled) {
+                                                const std::vector<CPageEntry>& offered, std::set<int>& waiting) {
     std::map<CString, CFileVersion> versions;
     for (const CPageEntry& page : before)
         versions.emplace(page.path, page.version);
@@ -86,14 +86,14 @@ std::vector<CPageEntry> CFolderWatcher::Settled(const std::vector<CPageEntry>& f
     for (const CPageEntry& page : offered)
         shown.emplace(page.number, &page);
     std::vector<CPageEntry> settled;
-    unsettled = false;
+    waiting.clear();
     for (const CPageEntry& page : found) {
         const auto seen = versions.find(page.path);
         if (seen != versions.end() && seen->second == page.version) {
             settled.push_back(page);
             continue;
         }
-        unsettled = true;
+        waiting.insert(page.number);
         if (const auto old = shown.find(page.number); old != shown.end())
             settled.push_back(*old->second);
     }
@@ -103,7 +103,9 @@ std::vector<CPageEntry> CFolderWatcher::Settled(const std::vector<CPageEntry>& f
 void CFolderWatcher::ListAgain(State& state) {
     const auto takenAt = std::chrono::steady_clock::now();
     std::vector<CPageEntry> found = CPageFolder::List(state.folder);
-    std::vector<CPageEntry> settled = Settled(found, state.found, state.offered, state.unsettled);
+    std::set<int> waiting;
+    std::vector<CPageEntry> settled = Settled(found, state.found, state.offered, waiting);
+    state.unsettled = !waiting.empty();
     state.found = std::move(found);
     if (SameListing(settled, state.offered))
         return;
@@ -112,7 +114,7 @@ void CFolderWatcher::ListAgain(State& state) {
         std::lock_guard lock(m_lock);
         if (state.generation != m_generation)
             return;
-        m_listing = CFolderListing{state.folder, std::move(settled), takenAt};
+        m_listing = CFolderListing{state.folder, std::move(settled), std::move(waiting), takenAt};
     }
     if (m_listed)
         m_listed();

@@ -12,12 +12,15 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
 struct CFolderListing {
     CString folder;
     std::vector<CPageEntry> pages;
+    // Numbers of page files found but held back, still changing or seen once: not gone.
+    std::set<int> waiting;
     // When the listing began: pages the station learnt of later are not in it.
     std::chrono::steady_clock::time_point takenAt;
 };
@@ -38,11 +41,11 @@ public:
     std::optional<CFolderListing> TakeListing();
 
     // What a listing offers: the pages `found` whose file the listing before found just so (`before`),
-    // and for a page whose file changed since, its version `offered` before, if any. `unsettled`
-    // tells whether a page is still held back.
+    // and for a page whose file changed since, its version `offered` before, if any. `waiting` gets
+    // the numbers of the pages held back.
     static std::vector<CPageEntry> Settled(const std::vector<CPageEntry>& found,
                                            const std::vector<CPageEntry>& before,
-                                           const std::vector<CPageEntry>& offered, bool& unsettled);
+                                           const std::vector<CPageEntry>& offered, std::set<int>& waiting);
 
 private:
     struct State;

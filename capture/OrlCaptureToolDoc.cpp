@@ -18,7 +18,6 @@
 #include "SmallView.h"
 #include "WorkFolderDialog.h"
 
-#include <base/DurableFile.h>
 #include <classlib/AFX_MODULE_STATE.h>
 #include <classlib/CFileDialog.h>
 #include <classlib/CWinApp.h>
@@ -35,8 +34,8 @@
 #include <system_error>
 #include <utility>
 
-#include <unistd.h>
 #include <cerrno>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 

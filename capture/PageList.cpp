@@ -36,7 +36,8 @@ int CPageList::Add(CPageEntry page) {
     return static_cast<int>(place - m_entries.begin());
 }
 
-BOOL CPageList::Merge(const std::vector<CPageEntry>& listing, Clock::time_point takenAt) {
+BOOL CPageList::Merge(const std::vector<CPageEntry>& listing, Clock::time_point takenAt,
+                      const std::set<int>& waiting) {
     std::vector<CPageEntry> merged;
     merged.reserve(std::max(listing.size(), m_entries.size()));
     auto listed = listing.begin();
@@ -48,8 +49,9 @@ BOOL CPageList::Merge(const std::vector<CPageEntry>& listing, Clock::time_point 
             merged.back().known = Clock::now();
             changed = true;
         } else if (listed == listing.end() || held->number < listed->number) {
-            // Missed by a listing that began before the station learnt of it: it stays.
-            if (held->known > takenAt)
+            // Missed by a listing that began before the station learnt of it, or still held back by
+            // the listing: it stays.
+            if (held->known > takenAt || waiting.contains(held->number))
                 merged.push_back(*held);
             else
                 changed = true;

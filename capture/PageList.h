@@ -23,8 +23,9 @@ public:
     // stays until a listing taken after now misses it. Returns its row.
     int Add(CPageEntry page);
     // Brings the list in line with a listing begun at `takenAt`: new pages join in their place, pages
-    // gone leave and changed files take their new version. TRUE when anything changed.
-    BOOL Merge(const std::vector<CPageEntry>& listing, Clock::time_point takenAt);
+    // gone leave and changed files take their new version; a page whose number is `waiting` (its
+    // file found but not listed yet) stays. TRUE when anything changed.
+    BOOL Merge(const std::vector<CPageEntry>& listing, Clock::time_point takenAt, const std::set<int>& waiting = {});
     // Drops the pages of these paths (deleted by the station).
     void Remove(const std::set<CString>& paths);
 

@@ -98,8 +98,8 @@ int CSmallView::ShowFolder(const CString& folder) {
 
 void CSmallView::AddScannedPage(const CString& path) {
     CPageEntry page{CPageFile::NumberOf(path), path, CPageFolder::VersionOf(path).value_or(CFileVersion{}), {}};
+    // Selected where the strip stands: the operator scrolls to it, as during a scan before.
     Select(m_pages.Add(std::move(page)));
-    ScrollToRow(m_nSelectedIndex);
     Invalidate(TRUE);
 }
 
@@ -299,7 +299,8 @@ LRESULT CSmallView::OnFolderListed(WPARAM, LPARAM) {
     std::optional<CFolderListing> listing = m_watcher ? m_watcher->TakeListing() : std::nullopt;
     if (!listing || listing->folder != m_folder)
         return 0;
-    if (!m_pages.Merge(WithoutPagesInFlight(m_folder, std::move(listing->pages)), listing->takenAt))
+    if (!m_pages.Merge(WithoutPagesInFlight(m_folder, std::move(listing->pages)), listing->takenAt,
+                       listing->waiting))
         return 0;
     const int selected = m_pages.IndexOf(m_nSelectedNumber);
     Select(selected >= 0 ? selected : std::min(m_nSelectedIndex, m_pages.Count() - 1));

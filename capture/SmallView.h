@@ -38,7 +38,7 @@ public:
     // Shows the folder's pages, the last one selected and in view, and follows the folder from now
     // on. The number of pages.
     int ShowFolder(const CString& folder);
-    // A page this station stored: it joins in its place, selected and in view.
+    // A page this station stored: it joins in its place, selected.
     void AddScannedPage(const CString& path);
     // The page file starts document `number` of its scan (from 1).
     void MarkDocumentStart(const CString& path, int number);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -118,14 +119,13 @@ std::unique_ptr<CRasterPage> CThumbnailCache::Load(const CPageEntry& page) const
     if (!bytes)
         return nullptr;
     Reader reader(*bytes);
-    Header header;
     const std::optional<std::uint32_t> keyLength = reader.Skip({kMagic, sizeof kMagic}) ? reader.Word() : std::nullopt;
     if (!keyLength || *keyLength != key.size() || !reader.Skip(key))
         return nullptr;
     const auto width = reader.Word(), height = reader.Word(), bitCount = reader.Word();
     if (!width || !height || !bitCount)
         return nullptr;
-    header = {*width, *height, *bitCount};
+    const Header header{*width, *height, *bitCount};
     if (!Plausible(header))
         return nullptr;
     auto thumbnail = std::make_unique<CRasterPage>();

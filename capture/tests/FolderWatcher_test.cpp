@@ -28,19 +28,19 @@ TEST(FolderWatcher, APageIsOfferedOnceTwoListingsFoundItUnchanged) {
         const char* what;
         std::vector<CPageEntry> before, offered, found;
         std::vector<std::int64_t> settled;
-        bool unsettled;
+        std::set<int> waiting;
     };
     const std::vector<Case> cases = {
-        {"new and still", {Page(1, 10)}, {}, {Page(1, 10)}, {10}, false},
-        {"new, still growing", {Page(1, 10)}, {}, {Page(1, 20)}, {}, true},
-        {"first seen", {}, {}, {Page(1, 10)}, {}, true},
-        {"shown, being rewritten: the shown version stays", {Page(1, 10)}, {Page(1, 10)}, {Page(1, 30)}, {10}, true},
-        {"gone", {Page(1, 10)}, {Page(1, 10)}, {}, {}, false},
+        {"new and still", {Page(1, 10)}, {}, {Page(1, 10)}, {10}, {}},
+        {"new, still growing", {Page(1, 10)}, {}, {Page(1, 20)}, {}, {1}},
+        {"first seen", {}, {}, {Page(1, 10)}, {}, {1}},
+        {"shown, being rewritten: the shown version stays", {Page(1, 10)}, {Page(1, 10)}, {Page(1, 30)}, {10}, {1}},
+        {"gone", {Page(1, 10)}, {Page(1, 10)}, {}, {}, {}},
     };
     for (const Case& c : cases) {
-        bool unsettled = false;
-        EXPECT_EQ(Sizes(CFolderWatcher::Settled(c.found, c.before, c.offered, unsettled)), c.settled) << c.what;
-        EXPECT_EQ(unsettled, c.unsettled) << c.what;
+        std::set<int> waiting;
+        EXPECT_EQ(Sizes(CFolderWatcher::Settled(c.found, c.before, c.offered, waiting)), c.settled) << c.what;
+        EXPECT_EQ(waiting, c.waiting) << c.what;
     }
 }
 

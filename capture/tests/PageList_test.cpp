@@ -68,6 +68,9 @@ TEST(PageList, ListingsBringPagesInAndOutInTheirPlaces) {
     EXPECT_EQ(list.Add(Page(7)), 3);
     EXPECT_FALSE(list.Merge({Page(1), Page(2), Page(3)}, earlier));
     EXPECT_EQ(list.IndexOf(7), 3);
+    // Nor by a listing that found its file but holds it back, as it found it only once.
+    EXPECT_FALSE(list.Merge({Page(1), Page(2), Page(3)}, Clock::now(), {7}));
+    EXPECT_EQ(list.IndexOf(7), 3);
     EXPECT_TRUE(list.Merge({Page(1), Page(2), Page(3)}, Clock::now()));
     EXPECT_EQ(list.IndexOf(7), -1);
 
