@@ -2,8 +2,6 @@
 
 #include "PageFolder.h"
 
-#include <sys/stat.h>
-
 #include <map>
 #include <optional>
 #include <utility>
@@ -12,15 +10,6 @@ namespace {
 
 // A folder written within this time may change again unseen under a coarse time stamp.
 constexpr std::chrono::seconds kRecent{2};
-
-std::optional<CFileVersion> FolderVersion(const CString& folder) {
-    struct stat status {};
-    if (::stat(folder.ToUtf8().c_str(), &status) != 0)
-        return std::nullopt;
-    const auto ns = [](const timespec& time) { return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
-    return CFileVersion{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), 0,
-                        ns(status.st_mtim), ns(status.st_ctim)};
-}
 
 bool SameListing(const std::vector<CPageEntry>& a, const std::vector<CPageEntry>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -64,7 +53,7 @@ std::optional<CFolderListing> CFolderWatcher::TakeListing() {
 }
 
 bool CFolderWatcher::FolderMayHaveChanged(State& state) const {
-    const std::optional<CFileVersion> version = FolderVersion(state.folder);
+    const std::optional<CFileVersion> version = CPageFolder::FolderVersion(state.folder);
     if (!version)
         return false;
     const bool changed = version != state.folderVersion;

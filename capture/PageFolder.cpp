@@ -63,6 +63,13 @@ std::vector<CPageEntry> CPageFolder::List(const CString& folder) {
     return OnePerNumber(std::move(pages));
 }
 
+std::optional<CFileVersion> CPageFolder::FolderVersion(const CString& folder) {
+    struct stat status {};
+    if (::stat(folder.ToUtf8().c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return VersionFrom(status);
+}
+
 std::optional<CFileVersion> CPageFolder::VersionOf(const CString& path) {
     struct stat status {};
     if (::lstat(path.ToUtf8().c_str(), &status) != 0 || !S_ISREG(status.st_mode))

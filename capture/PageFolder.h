@@ -14,4 +14,6 @@ public:
     static std::vector<CPageEntry> List(const CString& folder);
     // The version of a regular file, without following a link; none for anything else.
     static std::optional<CFileVersion> VersionOf(const CString& path);
+    // The version of the folder itself: it changes when a name in it comes or goes.
+    static std::optional<CFileVersion> FolderVersion(const CString& folder);
 };
