@@ -181,11 +181,11 @@ LRESULT CMainFrame::OnPdfProgress(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT CMainFrame::OnScanPage(WPARAM, LPARAM lParam) {
+LRESULT CMainFrame::OnScanPage(WPARAM wParam, LPARAM lParam) {
     const auto* pageName = reinterpret_cast<const CString*>(lParam);
     COrlCaptureToolDoc* doc = GetCaptureDoc();
     if (doc && pageName)
-        doc->AddPage(*pageName);
+        doc->AddPage(*pageName, reinterpret_cast<CRasterPage*>(wParam));
     // Shown: a clear from now on deletes it.
     if (pageName)
         theApp.m_scanWorker.PagesInFlight().ReleasePage(*pageName);

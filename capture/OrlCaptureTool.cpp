@@ -77,6 +77,7 @@ BOOL COrlCaptureToolApp::InitInstance() {
     ApplyTitle();
     if (CMainFrame* frame = GetMainFrame(); frame && frame->GetCaptureDoc()) {
         frame->GetCaptureDoc()->ShowPdfChecks();
+        frame->GetCaptureDoc()->ShowWorkFolder();
         frame->GetCaptureDoc()->RecoverPdfs();
     }
     return TRUE;

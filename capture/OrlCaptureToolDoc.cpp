@@ -7,6 +7,8 @@
 #include "MainFrm.h"
 #include "OrlCaptureTool.h"
 #include "PageFile.h"
+#include "PageFolder.h"
+#include "PageProblem.h"
 #include "PdfWorker.h"
 #include "PendingPdf.h"
 #include "Resource.h"
@@ -16,7 +18,6 @@
 #include "SmallView.h"
 #include "WorkFolderDialog.h"
 
-#include <base/DurableFile.h>
 #include <classlib/AFX_MODULE_STATE.h>
 #include <classlib/CFileDialog.h>
 #include <classlib/CWinApp.h>
@@ -34,53 +35,37 @@
 #include <system_error>
 #include <utility>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
 
-BOOL SameFolder(const CString& a, const CString& b) {
-    const fs::path pathA(a.ToUtf8());
-    const fs::path pathB(b.ToUtf8());
-    std::error_code error;
-    if (fs::equivalent(pathA, pathB, error))
-        return TRUE;
-    return (pathA / "").lexically_normal() == (pathB / "").lexically_normal() ? TRUE : FALSE;
-}
-
-BOOL IsPdfDocument(const fs::path& file) {
-    return CString::FromUtf8(file.extension().string()).CompareNoCase(u".pdf") == 0 ? TRUE : FALSE;
-}
-
-// Deletes the regular files directly inside the folder, never its sub-folders nor a PDF (a filed
-// document is not a page to clear); with pageFilesOnly only the page files that the scan worker
-// writes. Pages read but not shown yet stay, to arrive whole, and so do the pages of a PDF not written
-// yet (this station's or another's), to be in it; the next clear deletes them. A link, FIFO or device
-// stays, and the names of those that carry a page's name are returned.
-std::vector<CString> DeleteFilesIn(const CString& folder, BOOL pageFilesOnly) {
+// Deletes the page files the strip shows, and nothing else. Pages read but not shown yet stay, to
+// arrive whole, and so do the pages of a PDF not written yet (this station's or another's), to be in
+// it; the next clear deletes them. The paths deleted (or gone already).
+std::set<CString> DeleteShownPages(const CString& folder, const std::vector<CString>& shown) {
     const CPagesInFlight& inFlight = theApp.m_scanWorker.PagesInFlight();
     const std::set<CString> pending = CPendingPdf::PagesNeeded(folder);
-    std::vector<CString> notPages;
-    std::error_code error;
-    for (fs::directory_iterator it(folder.ToUtf8(), error), end; !error && it != end; it.increment(error)) {
-        const std::string fileName = it->path().filename().string();
-        const CString name = CString::FromUtf8(fileName);
-        const BOOL pageFile = CPageFile::IsPageFileName(name);
-        if ((pageFilesOnly && !pageFile) || IsPdfDocument(it->path()))
+    std::set<CString> deleted;
+    for (const CString& path : shown) {
+        const CString name = path.Mid(path.ReverseFind(u'/') + 1);
+        if (inFlight.Held(folder, CPageFile::NumberOf(name)) || pending.contains(name))
             continue;
-        if (!CPageFile::IsUsable(CString::FromUtf8(it->path().string()))) {
-            if (pageFile)
-                notPages.push_back(name);
+        // Whatever took a page's name meanwhile is not the page that was shown.
+        if (!CPageFolder::VersionOf(path))
             continue;
-        }
-        if (pageFile && (inFlight.Held(folder, CPageFile::NumberOf(name)) || pending.contains(name)))
-            continue;
-        // A page being written (its JPEG, or a page on a share without unnamed temporaries).
-        if (orl::DurableFile::TemporaryInUse(fileName))
-            continue;
-        std::error_code ignored;
-        fs::remove(it->path(), ignored);
+        if (::unlink(path.ToUtf8().c_str()) == 0 || errno == ENOENT)
+            deleted.insert(path);
     }
-    return notPages;
+    return deleted;
+}
+
+// "00012.tif cannot be shown: the file is empty".
+CString UnreadablePage(const CString& path, const CString& problem) {
+    return CString(QCoreApplication::translate("Capture", "%1 cannot be shown: %2")
+                       .arg(path.Mid(path.ReverseFind(u'/') + 1).ToQString(), problem.ToQString()));
 }
 
 CString ColourWord(int bits) {
@@ -217,14 +202,17 @@ BOOL COrlCaptureToolDoc::OnOpenDocument(LPCTSTR) {
     return TRUE;
 }
 
-void COrlCaptureToolDoc::AddPage(const CString& path) {
+void COrlCaptureToolDoc::AddPage(const CString& path, CRasterPage* pixels) {
     if (CMainFrame* frame = GetMainFrame()) {
         if (frame->m_pImageView) {
-            frame->m_pImageView->OpenImage(path);
+            if (pixels && pixels->m_bits)
+                frame->m_pImageView->OpenHeldPage(path, *pixels);
+            else
+                frame->m_pImageView->OpenImage(path);
             frame->m_pImageView->OnFitPage();
         }
         if (frame->m_pSmallView)
-            frame->m_pSmallView->OnAddImage(path);
+            frame->m_pSmallView->AddScannedPage(path);
     }
     m_strCurImage = path;
     if (m_scanPages.empty())
@@ -232,6 +220,42 @@ void COrlCaptureToolDoc::AddPage(const CString& path) {
     m_scanPages.push_back(path);
     if (m_bSeparating)
         theApp.m_separationWorker.AddPage(path);
+}
+
+void COrlCaptureToolDoc::ShowWorkFolder() {
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->m_pSmallView || !frame->m_pImageView)
+        return;
+    std::vector<CString> notPageFiles;
+    const int count = frame->m_pSmallView->ShowFolder(GetWorkPath(), notPageFiles);
+    TellNotPageFiles(notPageFiles);
+    const std::vector<CString> pages = frame->m_pSmallView->GetPagePaths();
+    if (pages.empty()) {
+        frame->m_pImageView->ClearImage();
+        m_strCurImage.Empty();
+        frame->SetStatusText(1, CString());
+        frame->SetStatusText(2, CString());
+        return;
+    }
+    OpenPage(pages.back());
+    CString line(QCoreApplication::translate("Capture", "Pages in the working folder: %1").arg(count));
+    if (!frame->m_pImageView->HoldsPicture())
+        line += CString(u" ") + UnreadablePage(pages.back(), CPageProblem::Describe(pages.back()));
+    frame->SetStatusText(1, line);
+}
+
+void COrlCaptureToolDoc::OpenPage(const CString& path) {
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->m_pImageView)
+        return;
+    frame->m_pImageView->OpenImage(path);
+    frame->m_pImageView->OnFitPage();
+    m_strCurImage = path;
+    frame->SetStatusText(2, path);
+    if (frame->m_pImageView->HoldsPicture())
+        ShowImageInfo(path);
+    else
+        frame->SetStatusText(1, UnreadablePage(path, CPageProblem::Describe(path)));
 }
 
 // A scan's first page: the configuration decides whether this scan is split into documents.
@@ -263,7 +287,9 @@ void COrlCaptureToolDoc::OnScanEnd() {
 
 void COrlCaptureToolDoc::ShowImageInfo(const CString& path) {
     CMainFrame* frame = GetMainFrame();
-    if (frame && frame->m_pImageView)
+    if (frame && frame->m_pImageView &&
+        !frame->m_pImageView->HeldPageInfo(path, m_nImageWidth, m_nImageHeight, m_nImageBits, m_nImageXDpi,
+                                           m_nImageYDpi))
         frame->m_pImageView->ReadImageInfo(path, m_nImageWidth, m_nImageHeight, m_nImageBits, m_nImageXDpi,
                                            m_nImageYDpi, m_nImageExtra);
     CString line;
@@ -336,16 +362,13 @@ void COrlCaptureToolDoc::OnSetWorkFolder() {
     dialog.DoModal();
 }
 
-// Empties the working folder, where the pages shown are. The default scan folder loses every file;
-// a folder the operator chose loses only its page files.
+// Deletes the pages the strip shows, and empties the page view.
 void COrlCaptureToolDoc::OnClearAll() {
     if (AfxMessageBox(u"确定清空所有图像？", MB_OKCANCEL) != IDOK)
         return;
-    const CString folder = GetWorkPath();
-    TellNotPageFiles(DeleteFilesIn(folder, SameFolder(folder, GetDefaultScanFolder()) ? FALSE : TRUE));
     if (CMainFrame* frame = GetMainFrame()) {
         if (frame->m_pSmallView)
-            frame->m_pSmallView->ClearImage();
+            frame->m_pSmallView->ForgetPages(DeleteShownPages(GetWorkPath(), frame->m_pSmallView->GetPagePaths()));
         if (frame->m_pImageView)
             frame->m_pImageView->ClearImage();
         frame->SetStatusText(1, CString());

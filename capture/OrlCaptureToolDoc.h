@@ -6,6 +6,8 @@
 
 #include <classlib/CDocument.h>
 
+class CRasterPage;
+
 #include <mutex>
 #include <set>
 #include <vector>
@@ -21,7 +23,13 @@ public:
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
 
-    void AddPage(const CString& path);
+    // A page the scan stored; `pixels`, when the worker holds them, are shown without reading the
+    // file again.
+    void AddPage(const CString& path, CRasterPage* pixels = nullptr);
+    // Shows the working folder's pages: the last one in the page view, their number in pane 1.
+    void ShowWorkFolder();
+    // Opens the page fitted in the page view and describes it, or says why it cannot be shown.
+    void OpenPage(const CString& path);
     void OnScanEnd();
     void ShowImageInfo(const CString& path);
 

@@ -123,8 +123,8 @@ CString StoreAsJpeg(CRasterPage& page, const CString& folder, CString tiffName) 
     return tiffName;
 }
 
-CString StorePage(const CString& folder, const CString& tiffName) {
-    CRasterPage page;
+// The page's pixels stay in `page` for the page view.
+CString StorePage(const CString& folder, const CString& tiffName, CRasterPage& page) {
     page.LoadFromFile(tiffName);
     if (page.m_bitCount == 1)
         return tiffName;
@@ -136,9 +136,10 @@ CString StorePage(const CString& folder, const CString& tiffName) {
 void StoreAndShowPages(COrlCaptureToolDoc* doc, CMainFrame* frame, CScanPageQueue& pages) {
     while (const std::optional<CScanPageQueue::Page> page = pages.Pop()) {
         EnableScanControls(frame, FALSE);
-        const CString pageName = StorePage(page->folder, page->fileName);
+        CRasterPage pixels;
+        const CString pageName = StorePage(page->folder, page->fileName, pixels);
         if (frame)
-            frame->SendMessage(WM_SCAN_PAGE, 0, reinterpret_cast<LPARAM>(&pageName));
+            frame->SendMessage(WM_SCAN_PAGE, reinterpret_cast<WPARAM>(&pixels), reinterpret_cast<LPARAM>(&pageName));
         doc->IncrementPageCount();
     }
 }

@@ -13,7 +13,8 @@ class COrlCaptureToolDoc;
 
 // Sent by the worker to the main frame, blocking until handled.
 inline constexpr UINT WM_SCAN_END = 3024;
-// lParam: a const CString* holding the page file name, valid while the send blocks.
+// lParam: a const CString* holding the page file name; wParam: a CRasterPage* of its pixels, which
+// the handler may take; both valid while the send blocks.
 inline constexpr UINT WM_SCAN_PAGE = 3025;
 
 // Number of the last page written in this run; the first page of a run is 1.

@@ -69,8 +69,10 @@ void CWorkFolderDialog::OnOK() {
         doc->SetWorkPath(folder);
     CConfigFile(GetIniPath()).WriteString(u"Config", u"PATH", folder);
     CreateFolderPath(folder);
-    if (doc)
+    if (doc) {
+        doc->ShowWorkFolder();
         doc->RecoverPdfs();
+    }
     CDialog::OnOK();
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-l10n-tools libpoppler-qt6-dev
-  libtiff-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libgif-dev
+  libtiff-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libgif-dev zlib1g-dev
   libsane-dev libsane1 libsane-common sane-utils locales
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei

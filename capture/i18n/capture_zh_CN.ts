@@ -83,5 +83,45 @@
         <source>These names in the working folder carry a page&apos;s name but are no page file of their own (a link, a FIFO, a device or a folder); they are neither read nor deleted: %1</source>
         <translation>工作文件夹中的这些名称带有页面文件名，但不是独立的页面文件（链接、FIFO、设备或文件夹），既不读取也不删除：%1</translation>
     </message>
+    <message>
+        <source>%1 cannot be shown: %2</source>
+        <translation>%1 无法显示：%2</translation>
+    </message>
+    <message>
+        <source>Pages in the working folder: %1</source>
+        <translation>工作文件夹中的页数：%1</translation>
+    </message>
+    <message>
+        <source>the file is gone</source>
+        <translation>文件已不存在</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>它不是普通文件</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>文件是空的</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>无法读取文件</translation>
+    </message>
+    <message>
+        <source>it is not a JPEG image</source>
+        <translation>它不是 JPEG 图像</translation>
+    </message>
+    <message>
+        <source>it is not a TIFF image</source>
+        <translation>它不是 TIFF 图像</translation>
+    </message>
+    <message>
+        <source>its image data is damaged or cut short</source>
+        <translation>图像数据已损坏或不完整</translation>
+    </message>
+    <message>
+        <source>Damaged page</source>
+        <translation>页面已损坏</translation>
+    </message>
 </context>
 </TS>

@@ -23,6 +23,8 @@ void StationTest::SetUp() {
     setenv("HOME", (m_root / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
     unsetenv("XDG_DOCUMENTS_DIR");
+    // Thumbnails are kept under the scratch home.
+    unsetenv("XDG_CACHE_HOME");
     fs::remove(IniFile());
     FakeScanner::Install();
 }

@@ -97,7 +97,7 @@ TEST_F(Commands, ClearAsksFirstAndCancelChangesNothing) {
     EXPECT_FALSE(Pane(2).IsEmpty());
 }
 
-TEST_F(Commands, ClearEmptiesTheDefaultFolderOfFilesAndBothViewsAndTheNumberingGoesOn) {
+TEST_F(Commands, ClearDeletesThePagesTheStripShowsAndNothingElseAndTheNumberingGoesOn) {
     ASSERT_TRUE(Start());
     FakeScanner::Script({{24}, {1}});
     Scan();
@@ -106,10 +106,15 @@ TEST_F(Commands, ClearEmptiesTheDefaultFolderOfFilesAndBothViewsAndTheNumberingG
     std::ofstream(DefaultScanFolder() / "00001-00002.PDF") << "x";
     fs::create_directories(DefaultScanFolder() / "kept");
     std::ofstream(DefaultScanFolder() / "kept" / "00009.jpg") << "x";
+    // Under a page's name but never shown: a link and a folder.
+    fs::create_symlink(DefaultScanFolder() / "notes.txt", DefaultScanFolder() / "00007.jpg");
+    fs::create_directories(DefaultScanFolder() / "00008.tif");
     ModalAnswer answer(ModalAnswer::PressOk);
     Command(ID_CLEAR_ALL);
-    EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{"00001-00002.PDF", "kept"}));
+    EXPECT_EQ(Entries(DefaultScanFolder()),
+              (std::vector<std::string>{"00001-00002.PDF", "00007.jpg", "00008.tif", "kept", "notes.txt"}));
     EXPECT_EQ(Entries(DefaultScanFolder() / "kept"), (std::vector<std::string>{"00009.jpg"}));
+    EXPECT_TRUE(Frame()->m_pSmallView->GetPagePaths().empty());
     EXPECT_EQ(Frame()->m_pImageView->m_strPaths.GetSize(), 0);
     EXPECT_TRUE(Pane(1).IsEmpty());
     EXPECT_TRUE(Pane(2).IsEmpty());
@@ -117,8 +122,9 @@ TEST_F(Commands, ClearEmptiesTheDefaultFolderOfFilesAndBothViewsAndTheNumberingG
 
     FakeScanner::Script({{24}});
     Scan();
-    EXPECT_EQ(Entries(DefaultScanFolder()), (std::vector<std::string>{"00001-00002.PDF", "00003.jpg", "kept"}));
+    EXPECT_EQ(Frame()->m_pSmallView->GetPagePaths().size(), 1u);
     EXPECT_EQ(Frame()->m_pImageView->m_strPaths.GetSize(), 1);
+    EXPECT_TRUE(fs::exists(DefaultScanFolder() / "00003.jpg"));
 }
 
 TEST_F(Commands, ClearInAFolderOfTheOperatorsDeletesOnlyPageFiles) {

@@ -157,7 +157,7 @@ TEST_F(ContinuousScan, AClearWhilePagesWaitDeletesOnlyThePagesShown) {
     std::vector<std::string> shownNames;
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].ToUtf8(), PagePath(DefaultScanFolder(), static_cast<int>(11 - shown.size() + i)).ToUtf8());
-        EXPECT_FALSE(Frame()->m_pSmallView->IsThumbImageEmpty(static_cast<int>(i))) << shown[i].ToUtf8();
+        EXPECT_TRUE(CThumbnailMaker::Make({0, shown[i], {}, {}}).picture) << shown[i].ToUtf8();
         shownNames.push_back(fs::path(shown[i].ToUtf8()).filename().string());
     }
     EXPECT_EQ(Entries(DefaultScanFolder()), shownNames);

@@ -102,13 +102,14 @@ TEST_F(Strip, AClickOnAnEmptyStripDoesNothing) {
     EXPECT_TRUE(Pane(2).IsEmpty());
 }
 
-TEST_F(Strip, ARowWithoutAShownPathIsIgnored) {
+TEST_F(Strip, APageAddedTwiceHasOneRow) {
     FakeScanner::Script({{24}});
     Scan();
     Doc()->AddPage(Doc()->GetCurImage());
+    EXPECT_EQ(Frame()->m_pSmallView->GetPagePaths().size(), 1u);
     ClickStrip(70, 60 + kRowPitch);
     EXPECT_EQ(Frame()->m_pImageView->m_strPaths.GetSize(), 1);
-    EXPECT_GT(RedIn(1), 0);
+    EXPECT_GT(RedIn(0), 0);
 }
 
 TEST_F(Strip, StatusTextReachesOnlyPanesOneAndTwo) {
