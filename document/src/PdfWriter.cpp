@@ -2,6 +2,7 @@
 
 #include "DurableOutput.h"
 #include "PageError.h"
+#include "PagePlacement.h"
 #include "PageStreams.h"
 #include "PdfAMetadata.h"
 #include "SrgbProfile.h"
@@ -12,7 +13,6 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <qpdf/QUtil.hh>
 
 #include <ctime>
 #include <memory>
@@ -20,10 +20,6 @@
 namespace orl {
 
 namespace {
-
-std::string number(double value) {
-    return QUtil::double_to_string(value, 4, true);
-}
 
 QPDFObjectHandle colourSpaceOf(const PageImage& image) {
     switch (image.colour) {
@@ -120,13 +116,12 @@ private:
 };
 
 void addPage(QPDF& pdf, QPDFPageDocumentHelper& pages, QPDFObjectHandle image, const PageImage& facts,
-             const std::optional<RecognisedPage>& text, TextFont& font) {
-    const std::string width = number(facts.WidthPoints());
-    const std::string height = number(facts.HeightPoints());
-    const std::string textLayer = text ? TextLayer::Content(*text, facts.WidthPoints(), facts.HeightPoints()) : "";
-    auto content = QPDFObjectHandle::newStream(&pdf, "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q\n" + textLayer);
-    auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 " + width + " " + height +
-                                        "] /Resources << /XObject << >> >> >>");
+             const std::optional<RecognisedPage>& text, const PageTurn& turn, TextFont& font) {
+    const PagePlacement placement(facts, turn);
+    const std::string textLayer = text ? placement.Text(*text) : "";
+    auto content = QPDFObjectHandle::newStream(&pdf, placement.Image() + textLayer);
+    auto page = QPDFObjectHandle::parse("<< /Type /Page /Resources << /XObject << >> >> >>");
+    placement.Apply(page);
     page.getKey("/Resources").getKey("/XObject").replaceKey("/Im0", image);
     if (!textLayer.empty())
         page.getKey("/Resources").replaceKey("/Font", QPDFObjectHandle::newDictionary({{TextLayer::kFontResource, font.Get()}}));
@@ -161,7 +156,7 @@ void addPdfAMarks(QPDF& pdf, const PdfAMetadata& metadata) {
 } // namespace
 
 int PdfWriter::Write(const std::vector<PageImage>& images, const std::vector<std::optional<RecognisedPage>>& text,
-                     const std::string& title, DurableFile& file) {
+                     const std::vector<PageTurn>& turns, const std::string& title, DurableFile& file) {
     auto streams = std::make_shared<PageStreams>();
     try {
         QPDF pdf;
@@ -172,7 +167,7 @@ int PdfWriter::Write(const std::vector<PageImage>& images, const std::vector<std
         for (std::size_t i = 0; i < images.size(); ++i) {
             const std::optional<RecognisedPage> none;
             addPage(pdf, pages, imageStream(pdf, *streams, streams, images[i]), images[i], i < text.size() ? text[i] : none,
-                    font);
+                    i < turns.size() ? turns[i] : PageTurn{}, font);
         }
         addPdfAMarks(pdf, PdfAMetadata(title, ORL_DOCUMENT_PRODUCER, std::time(nullptr)));
 

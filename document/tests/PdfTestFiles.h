@@ -41,6 +41,9 @@ std::string RgbPixels(const std::filesystem::path& file, unsigned frame = 0);
 // Page `page` (from 1) of `pdf` rendered by poppler's cairo backend at `width` x `height` pixels,
 // 8-bit RGB.
 std::string RenderedPixels(const std::filesystem::path& pdf, unsigned page, unsigned width, unsigned height);
+// The text lines pdftotext finds on page `page` (from 1) in reading order, trimmed, empty ones left
+// out.
+std::vector<std::string> TextLines(const std::filesystem::path& pdf, int page);
 // The largest difference of one sample between two images of the same size; -1 for different sizes.
 int LargestDifference(const std::string& a, const std::string& b);
 
