@@ -1,4 +1,4 @@
-// Recognition engines kept loaded, in one run on the same pages of Chinese and English (6 lines
+// Recognition engines kept loaded, in one run on the same pages of Chinese and English (4 lines
 // each, grey JPEG at 300 dpi, as the station writes them):
 //   - 20 two-page documents (a stack separated) with the engines kept between documents, against
 //     the same 40 pages as one document: target at most 1.1x its time; the 20 documents each
@@ -55,11 +55,11 @@ std::vector<std::string> makePages(const fs::path& folder) {
     std::vector<std::string> pages;
     for (int p = 0; p < kStackPages; ++p) {
         std::vector<std::string> lines;
-        for (int l = 0; l < 6; ++l)
+        for (int l = 0; l < 4; ++l)
             lines.push_back(kLines[(p + l) % std::size(kLines)]);
         char name[16];
         std::snprintf(name, sizeof name, "%05d.jpg", p + 1);
-        TextPage(lines, TextPageLayout{.width = 2480, .height = 700}).Save(folder / name, PageFile::GreyJpeg);
+        TextPage(lines, TextPageLayout{.width = 2480, .height = 500}).Save(folder / name, PageFile::GreyJpeg);
         pages.push_back((folder / name).string());
     }
     return pages;

@@ -164,17 +164,25 @@ int main(int argc, char** argv) {
     const fs::path plainPdf = folder / "straight.pdf";
     const bool written = document.Write(plainPdf.string()).Ok();
     const std::uintmax_t pdfBytes = written ? fs::file_size(plainPdf) : 0;
-    orl::PdfDocument tilted({pages[0]});
+    // A page of long lines tilted by 1.3 degrees: their ends move by half a line's spacing.
+    std::vector<std::string> longLines;
+    std::string known;
+    for (std::size_t i = 0; i + 1 < FedSheet::English().size(); i += 2) {
+        longLines.push_back(FedSheet::English()[i] + " " + FedSheet::English()[i + 1]);
+        known += longLines.back() + "\n";
+    }
+    const fs::path wide = folder / "wide.jpg";
+    TextPage(longLines, TextPageLayout{.width = 2480, .height = 700, .dpi = 300, .pixelSize = 40, .left = 100,
+                                       .firstBaseline = 150, .lineSpacing = 80, .turnDegrees = 1.3})
+        .Save(wide, PageFile::GreyJpeg);
+    orl::PdfDocument tilted({wide.string()});
     orl::TextRecognition recognition;
     recognition.languages = "eng";
     tilted.SetTextRecognition(recognition);
     const fs::path tiltedPdf = folder / "tilted.pdf";
     tilted.Write(tiltedPdf.string());
-    std::string known;
-    for (const std::string& line : FedSheet::English())
-        known += line + "\n";
     const int extracted = std::system(("pdftotext " + tiltedPdf.string() + " " + (folder / "ours.txt").string()).c_str());
-    const int engine = std::system(("tesseract " + pages[0] + " " + (folder / "tess").string() + " -l eng >/dev/null 2>&1").c_str());
+    const int engine = std::system(("tesseract " + wide.string() + " " + (folder / "tess").string() + " -l eng >/dev/null 2>&1").c_str());
     const double ours = errorRate(bare(known), bare(readText(folder / "ours.txt")));
     const double theirs = errorRate(bare(known), bare(readText(folder / "tess.txt")));
     std::printf("load average after: %s\n", loadAverage().c_str());
@@ -188,7 +196,7 @@ int main(int argc, char** argv) {
                 pages.size(), osd, analysis / osd);
     std::printf("straightened PDF %ju bytes, pages %ju bytes: %.3f%% above (target <= 1%%)\n", pdfBytes, pageBytes,
                 100.0 * (static_cast<double>(pdfBytes) - pageBytes) / pageBytes);
-    std::printf("tilted page (1.3 degrees), character error rate without spaces: pdftotext of ours %.4f, tesseract's "
+    std::printf("tilted page of long lines (1.3 degrees), character error rate without spaces: pdftotext of ours %.4f, tesseract's "
                 "text %.4f (target: ours at most +0.005)%s\n",
                 ours, theirs, extracted == 0 && engine == 0 ? "" : " [a tool failed]");
     fs::remove_all(folder);

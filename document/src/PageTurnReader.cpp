@@ -22,6 +22,21 @@ void quietLeptonica() {
     std::call_once(once, [] { setMsgSeverity(L_SEVERITY_NONE); });
 }
 
+// The tilt of the print whichever way its lines run: a page whose orientation is not told (Chinese
+// fed sideways, a form) may have its lines across the rows, and weaker structure along them would
+// give a wrong angle. The way with the sharper profile is the lines' way; the tilt is the same turn
+// seen from either.
+std::optional<double> tiltOf(const InkBitmap& print, double dpi, bool eitherWay) {
+    std::optional<TiltFinder::Tilt> tilt = TiltFinder::Find(print, dpi);
+    if (!eitherWay)
+        return tilt ? std::optional(tilt->degrees) : std::nullopt;
+    const std::optional<InkBitmap> across = print.TurnedClockwise(1);
+    const std::optional<TiltFinder::Tilt> other = across ? TiltFinder::Find(*across, dpi) : std::nullopt;
+    if (other && (!tilt || other->sharpness > tilt->sharpness))
+        tilt = other;
+    return tilt ? std::optional(tilt->degrees) : std::nullopt;
+}
+
 PageTurn turnOf(const GreyRaster& page) {
     std::optional<InkBitmap> print = InkBitmap::Of(page);
     if (!print)
@@ -34,7 +49,7 @@ PageTurn turnOf(const GreyRaster& page) {
         if (!print)
             return {};
     }
-    const std::optional<double> tilt = TiltFinder::Find(*print, page.dpi);
+    const std::optional<double> tilt = tiltOf(*print, page.dpi, turn.quarterTurns == 0);
     if (tilt && std::abs(*tilt) >= PageTurn::kMinTiltDegrees)
         turn.tiltDegrees = *tilt;
     return turn;

@@ -29,7 +29,7 @@ int reductionFor(double dpi, double wanted) {
 
 } // namespace
 
-std::optional<double> TiltFinder::Find(const InkBitmap& print, double dpi) {
+std::optional<TiltFinder::Tilt> TiltFinder::Find(const InkBitmap& print, double dpi) {
     if (print.Ink() < kMinInkShare * print.Width() * print.Height())
         return std::nullopt;
     const int sweep = reductionFor(dpi, kSweepDpi);
@@ -39,7 +39,7 @@ std::optional<double> TiltFinder::Find(const InkBitmap& print, double dpi) {
                                        static_cast<l_float32>(kMaxDegrees), kSweepStep, kSearchEnd) != 0 ||
         confidence < kMinConfidence || std::abs(angle) > kMaxDegrees)
         return std::nullopt;
-    return angle;
+    return Tilt{angle, score};
 }
 
 } // namespace orl

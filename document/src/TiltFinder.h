@@ -13,9 +13,16 @@ class TiltFinder {
 public:
     static constexpr double kMaxDegrees = 10;
 
-    // Degrees the print is turned counter-clockwise on the bitmap (already cleared to its print);
-    // nothing when the page has too little print in lines to tell.
-    static std::optional<double> Find(const InkBitmap& print, double dpi);
+    struct Tilt {
+        // Degrees the print is turned counter-clockwise on the bitmap.
+        double degrees = 0;
+        // How sharp the row profile is at that angle: higher where the lines run along the rows.
+        double sharpness = 0;
+    };
+
+    // The tilt of the print on the bitmap (already cleared to its print); nothing when the page has
+    // too little print in lines to tell.
+    static std::optional<Tilt> Find(const InkBitmap& print, double dpi);
 };
 
 } // namespace orl

@@ -49,6 +49,7 @@ TEST(PageTurnReader, FindsTheTurnOfPagesFedTurnedAndTiltedAndLeavesUnclearOnesAs
         {"Chinese sideways", Chinese, {g4, 200, 3, 0.7}, false},
         {"Short letter upside down", Letter, {jpeg, 300, 2, 0.7}, false},
         {"Form with rules", Form, {g4, 200, 0, -2}, false},
+        {"Form with rules sideways", Form, {g4, 200, 3, -4.1}, false, false},
         {"Photograph on a dark feeder", Photo, {jpeg, 300, 0, 1.5, 0.3}, false, false},
         {"Blank back", Blank, {g4, 200, 0, 0}, false, false},
         {"Blank back on a dark feeder", Blank, {jpeg, 300, 0, 3, 0.3}, false, false},
