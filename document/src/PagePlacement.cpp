@@ -17,7 +17,7 @@ std::string number(double value) {
 
 } // namespace
 
-PagePlacement::PagePlacement(const PageImage& facts, const PageTurn& turn)
+PagePlacement::PagePlacement(const PageImage& facts, const PagePose& turn)
     : m_width(facts.WidthPoints()), m_height(facts.HeightPoints()), m_turn(turn) {}
 
 std::string PagePlacement::Image() const {

@@ -7,7 +7,7 @@
 #include "PageImage.h"
 #include "RecognisedPage.h"
 
-#include <document/PageTurn.h>
+#include <document/PagePose.h>
 
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -17,7 +17,7 @@ namespace orl {
 
 class PagePlacement {
 public:
-    PagePlacement(const PageImage& facts, const PageTurn& turn);
+    PagePlacement(const PageImage& facts, const PagePose& turn);
 
     // The operators that draw the image /Im0.
     std::string Image() const;
@@ -32,7 +32,7 @@ private:
 
     double m_width;
     double m_height;
-    PageTurn m_turn;
+    PagePose m_turn;
 };
 
 } // namespace orl

@@ -8,7 +8,7 @@
 #include "TextReader.h"
 
 #include <base/DurableFile.h>
-#include <document/PageTurnReader.h>
+#include <document/PagePoseReader.h>
 #include <base/Utf8Text.h>
 
 #include <cerrno>
@@ -35,10 +35,10 @@ PdfResult outputFailure(const std::string& path, int error) {
 
 // A page that cannot be looked at stays as scanned; it fails its document only when its data is
 // written, as it would without straightening.
-PageTurn turnOf(const PageImage& image) {
+PagePose turnOf(const PageImage& image) {
     try {
-        const std::optional<GreyRaster> page = PagePixels::Grey(image, PageTurnReader::kDpi);
-        return page ? PageTurnReader::Read(*page) : PageTurn{};
+        const std::optional<GreyRaster> page = PagePixels::Grey(image, PagePoseReader::kDpi);
+        return page ? PagePoseReader::Read(*page) : PagePose{};
     } catch (const std::exception&) {
         return {};
     }
@@ -68,7 +68,7 @@ PdfResult PdfDocument::Write(const std::string& path, Output mode) const {
             for (PageImage& image : PageProbe::Probe(file))
                 images.push_back(std::move(image));
         }
-        std::vector<PageTurn> turns;
+        std::vector<PagePose> turns;
         if (m_straighten)
             for (const PageImage& image : images)
                 turns.push_back(turnOf(image));

@@ -116,7 +116,7 @@ private:
 };
 
 void addPage(QPDF& pdf, QPDFPageDocumentHelper& pages, QPDFObjectHandle image, const PageImage& facts,
-             const std::optional<RecognisedPage>& text, const PageTurn& turn, TextFont& font) {
+             const std::optional<RecognisedPage>& text, const PagePose& turn, TextFont& font) {
     const PagePlacement placement(facts, turn);
     const std::string textLayer = text ? placement.Text(*text) : "";
     auto content = QPDFObjectHandle::newStream(&pdf, placement.Image() + textLayer);
@@ -156,7 +156,7 @@ void addPdfAMarks(QPDF& pdf, const PdfAMetadata& metadata) {
 } // namespace
 
 int PdfWriter::Write(const std::vector<PageImage>& images, const std::vector<std::optional<RecognisedPage>>& text,
-                     const std::vector<PageTurn>& turns, const std::string& title, DurableFile& file) {
+                     const std::vector<PagePose>& turns, const std::string& title, DurableFile& file) {
     auto streams = std::make_shared<PageStreams>();
     try {
         QPDF pdf;
@@ -167,7 +167,7 @@ int PdfWriter::Write(const std::vector<PageImage>& images, const std::vector<std
         for (std::size_t i = 0; i < images.size(); ++i) {
             const std::optional<RecognisedPage> none;
             addPage(pdf, pages, imageStream(pdf, *streams, streams, images[i]), images[i], i < text.size() ? text[i] : none,
-                    i < turns.size() ? turns[i] : PageTurn{}, font);
+                    i < turns.size() ? turns[i] : PagePose{}, font);
         }
         addPdfAMarks(pdf, PdfAMetadata(title, ORL_DOCUMENT_PRODUCER, std::time(nullptr)));
 

@@ -6,7 +6,7 @@
 #include "PageImage.h"
 #include "RecognisedPage.h"
 
-#include <document/PageTurn.h>
+#include <document/PagePose.h>
 
 #include <optional>
 #include <string>
@@ -22,7 +22,7 @@ public:
     // read, another std::exception when qpdf fails otherwise. A page's text, when it has a turn, was
     // read from its upright, straightened pixels.
     static int Write(const std::vector<PageImage>& images, const std::vector<std::optional<RecognisedPage>>& text,
-                     const std::vector<PageTurn>& turns, const std::string& title, DurableFile& file);
+                     const std::vector<PagePose>& turns, const std::string& title, DurableFile& file);
 };
 
 } // namespace orl

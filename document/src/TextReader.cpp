@@ -25,7 +25,7 @@ namespace {
 constexpr double kMaxReadingDpi = 600;
 
 // The pixels of a page as the engine reads them: upright and straight when the page is turned.
-std::optional<GreyRaster> pixelsOf(const PageImage& image, const PageTurn& turn) {
+std::optional<GreyRaster> pixelsOf(const PageImage& image, const PagePose& turn) {
     std::optional<GreyRaster> pixels = PagePixels::Grey(image, kMaxReadingDpi);
     if (pixels && turn.Any())
         return UprightRaster::Of(*pixels, turn);
@@ -58,7 +58,7 @@ int workersFor(const TextRecognition& recognition, std::size_t pages) {
 // What the workers share while they read one document.
 class Workers {
 public:
-    Workers(const std::vector<PageImage>& images, const std::vector<PageTurn>& turns,
+    Workers(const std::vector<PageImage>& images, const std::vector<PagePose>& turns,
             const TextRecognition& recognition)
         : m_images(images), m_turns(turns), m_recognition(recognition),
           m_engines(recognition.engines ? recognition.engines : std::make_shared<TextEngines>()),
@@ -99,7 +99,7 @@ private:
             return;
         }
         for (std::size_t page; WaitTurn(stop) && (page = m_next++) < m_images.size();) {
-            const PageTurn turn = page < m_turns.size() ? m_turns[page] : PageTurn{};
+            const PagePose turn = page < m_turns.size() ? m_turns[page] : PagePose{};
             std::optional<RecognisedPage> words = Read(engine, m_images[page], turn, stop, m_recognition.pause);
             if (stop.stop_requested())
                 return;
@@ -117,7 +117,7 @@ private:
 
     // A page that cannot be read (or not in the memory left) gets no text; the document is still
     // written, as it would be without recognition.
-    static std::optional<RecognisedPage> Read(TextEngine& engine, const PageImage& image, const PageTurn& turn,
+    static std::optional<RecognisedPage> Read(TextEngine& engine, const PageImage& image, const PagePose& turn,
                                               std::stop_token stop, const std::function<void(std::stop_token)>& pause) {
         try {
             const std::optional<GreyRaster> pixels = pixelsOf(image, turn);
@@ -152,7 +152,7 @@ private:
     }
 
     const std::vector<PageImage>& m_images;
-    const std::vector<PageTurn>& m_turns;
+    const std::vector<PagePose>& m_turns;
     const TextRecognition& m_recognition;
     const std::shared_ptr<TextEngines> m_engines;
     std::stop_source m_stop;
@@ -166,7 +166,7 @@ private:
 
 } // namespace
 
-ReadText TextReader::Read(const std::vector<PageImage>& images, const std::vector<PageTurn>& turns,
+ReadText TextReader::Read(const std::vector<PageImage>& images, const std::vector<PagePose>& turns,
                           const TextRecognition& recognition) {
     return Workers(images, turns, recognition).Run();
 }

@@ -6,7 +6,7 @@
 #include "PageImage.h"
 #include "RecognisedPage.h"
 
-#include <document/PageTurn.h>
+#include <document/PagePose.h>
 #include <document/TextRecognition.h>
 
 #include <optional>
@@ -27,7 +27,7 @@ struct ReadText {
 class TextReader {
 public:
     // A page with a turn (`turns` may be shorter than `images`) is read set upright and straight.
-    static ReadText Read(const std::vector<PageImage>& images, const std::vector<PageTurn>& turns,
+    static ReadText Read(const std::vector<PageImage>& images, const std::vector<PagePose>& turns,
                          const TextRecognition& recognition);
 };
 

@@ -65,7 +65,7 @@ std::uint8_t sampled(const GreyRaster& page, double x, double y) {
 
 } // namespace
 
-GreyRaster UprightRaster::Of(const GreyRaster& page, const PageTurn& turn) {
+GreyRaster UprightRaster::Of(const GreyRaster& page, const PagePose& turn) {
     const bool sideways = (turn.quarterTurns & 1) != 0;
     GreyRaster upright{sideways ? page.height : page.width, sideways ? page.width : page.height, page.dpi, {}};
     upright.pixels.resize(static_cast<std::size_t>(upright.width) * upright.height);

@@ -5,13 +5,13 @@
 
 #include "GreyRaster.h"
 
-#include <document/PageTurn.h>
+#include <document/PagePose.h>
 
 namespace orl {
 
 class UprightRaster {
 public:
-    static GreyRaster Of(const GreyRaster& page, const PageTurn& turn);
+    static GreyRaster Of(const GreyRaster& page, const PagePose& turn);
 };
 
 } // namespace orl

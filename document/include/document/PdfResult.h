@@ -1,7 +1,7 @@
 // What became of a document: written, or why not, with the file at fault named.
 #pragma once
 
-#include <document/PageTurn.h>
+#include <document/PagePose.h>
 
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ struct PdfResult {
     // was then written without text (status Written).
     std::vector<std::string> missingLanguagePackages;
     // When straightened: how each image (page) was set upright and straight, in order.
-    std::vector<PageTurn> turns;
+    std::vector<PagePose> turns;
 
     bool Ok() const { return status == Status::Written; }
     // "<file>: <reason>", one line for a log or a message box; empty when written.

@@ -1,4 +1,4 @@
-#include <document/PageTurnReader.h>
+#include <document/PagePoseReader.h>
 
 #include "GreyRaster.h"
 #include "ImagingApiSession.h"
@@ -37,12 +37,12 @@ std::optional<double> tiltOf(const InkBitmap& print, double dpi, bool eitherWay)
     return tilt ? std::optional(tilt->degrees) : std::nullopt;
 }
 
-PageTurn turnOf(const GreyRaster& page) {
+PagePose turnOf(const GreyRaster& page) {
     std::optional<InkBitmap> print = InkBitmap::Of(page);
     if (!print)
         return {};
     print->KeepPrint(page.dpi);
-    PageTurn turn;
+    PagePose turn;
     turn.quarterTurns = OrientationFinder::QuarterTurns(*print);
     if (turn.quarterTurns != 0) {
         print = print->TurnedClockwise(turn.quarterTurns);
@@ -50,24 +50,24 @@ PageTurn turnOf(const GreyRaster& page) {
             return {};
     }
     const std::optional<double> tilt = tiltOf(*print, page.dpi, turn.quarterTurns == 0);
-    if (tilt && std::abs(*tilt) >= PageTurn::kMinTiltDegrees)
+    if (tilt && std::abs(*tilt) >= PagePose::kMinTiltDegrees)
         turn.tiltDegrees = *tilt;
     return turn;
 }
 
 } // namespace
 
-PageTurn PageTurnReader::Read(const std::string& path) {
+PagePose PagePoseReader::Read(const std::string& path) {
     const ImagingApiSession imagingApi;
     try {
         const std::optional<GreyRaster> page = GreyRaster::Load(path, kDpi);
-        return page ? Read(*page) : PageTurn{};
+        return page ? Read(*page) : PagePose{};
     } catch (const std::exception&) {
         return {};
     }
 }
 
-PageTurn PageTurnReader::Read(const GreyRaster& page) {
+PagePose PagePoseReader::Read(const GreyRaster& page) {
     quietLeptonica();
     try {
         return turnOf(page);

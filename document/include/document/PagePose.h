@@ -4,7 +4,7 @@
 
 namespace orl {
 
-struct PageTurn {
+struct PagePose {
     // A tilt smaller than this is left: straightening it would gain nothing a reader sees.
     static constexpr double kMinTiltDegrees = 0.1;
 

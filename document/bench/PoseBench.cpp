@@ -12,7 +12,7 @@
 //     text, beside tesseract's own plain text's: target at most +0.005.
 #include "FedSheet.h"
 
-#include <document/PageTurnReader.h>
+#include <document/PagePoseReader.h>
 #include <document/PdfDocument.h>
 
 #include <QGuiApplication>
@@ -121,10 +121,10 @@ int main(int argc, char** argv) {
     }
     std::printf("load average before: %s\n", loadAverage().c_str());
 
-    std::vector<orl::PageTurn> found(pages.size());
+    std::vector<orl::PagePose> found(pages.size());
     const double analysis = seconds([&] {
         for (std::size_t i = 0; i < pages.size(); ++i)
-            found[i] = orl::PageTurnReader::Read(pages[i]);
+            found[i] = orl::PagePoseReader::Read(pages[i]);
     });
     const double osd = seconds([&] {
         for (const std::string& page : pages)
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
             residualSum += residual;
             residualWorst = std::max(residualWorst, residual);
         }
-        tiltsMissed += text && found[i].tiltDegrees == 0 && std::abs(feeding.degrees) >= orl::PageTurn::kMinTiltDegrees;
+        tiltsMissed += text && found[i].tiltDegrees == 0 && std::abs(feeding.degrees) >= orl::PagePose::kMinTiltDegrees;
         std::printf("%-4zu %-8d %-5d %4d %8.2f | %6d %8.2f\n", i + 1, static_cast<int>(fed[i].content), feeding.dpi,
                     90 * feeding.quarterTurns, FedSheet::Tilt(feeding), 90 * found[i].quarterTurns, found[i].tiltDegrees);
     }

@@ -5,7 +5,7 @@
 #include "FedSheet.h"
 #include "PdfTestFiles.h"
 
-#include <document/PageTurnReader.h>
+#include <document/PagePoseReader.h>
 #include <document/PdfDocument.h>
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 
 namespace {
 
-using orl::PageTurn;
-using orl::PageTurnReader;
+using orl::PagePose;
+using orl::PagePoseReader;
 using orl::PdfDocument;
 using orl::PdfResult;
 using namespace orl::test;
@@ -34,7 +34,7 @@ struct Case {
     bool tiltKnown = true;
 };
 
-TEST(PageTurnReader, FindsTheTurnOfPagesFedTurnedAndTiltedAndLeavesUnclearOnesAsScanned) {
+TEST(PagePoseReader, FindsTheTurnOfPagesFedTurnedAndTiltedAndLeavesUnclearOnesAsScanned) {
     using enum SheetContent;
     const PageFile g4 = PageFile::G4, jpeg = PageFile::GreyJpeg;
     const Case cases[] = {
@@ -59,9 +59,9 @@ TEST(PageTurnReader, FindsTheTurnOfPagesFedTurnedAndTiltedAndLeavesUnclearOnesAs
         SCOPED_TRACE(c.name);
         const auto path = folder / (c.feeding.file == PageFile::G4 ? "page.tif" : "page.jpg");
         TextPage(FedSheet::Lines(c.content), FedSheet::Layout(c.content, c.feeding)).Save(path, c.feeding.file);
-        const PageTurn found = PageTurnReader::Read(path.string());
+        const PagePose found = PagePoseReader::Read(path.string());
         const int quarterTurns = FedSheet::UprightQuarterTurns(c.feeding);
-        const double tilt = std::abs(c.feeding.degrees) < PageTurn::kMinTiltDegrees ? 0 : FedSheet::Tilt(c.feeding);
+        const double tilt = std::abs(c.feeding.degrees) < PagePose::kMinTiltDegrees ? 0 : FedSheet::Tilt(c.feeding);
         if (c.orientationKnown)
             EXPECT_EQ(found.quarterTurns, quarterTurns);
         else
@@ -73,14 +73,14 @@ TEST(PageTurnReader, FindsTheTurnOfPagesFedTurnedAndTiltedAndLeavesUnclearOnesAs
     }
 }
 
-TEST(PageTurnReader, APageThatCannotBeReadIsLeftAsItIs) {
+TEST(PagePoseReader, APageThatCannotBeReadIsLeftAsItIs) {
     ScratchFolder folder;
     Convert("-size 10x10 xc:white", folder / "tiny.png");
     std::filesystem::copy_file(folder / "tiny.png", folder / "cut.jpg");
     std::filesystem::resize_file(folder / "cut.jpg", 40);
     for (const char* name : {"missing.tif", "cut.jpg", "tiny.png"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(PageTurnReader::Read((folder / name).string()).Any());
+        EXPECT_FALSE(PagePoseReader::Read((folder / name).string()).Any());
     }
 }
 
