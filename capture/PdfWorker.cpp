@@ -10,6 +10,7 @@
 #include <document/BlankPageDetector.h>
 #include <document/DocumentFiler.h>
 #include <document/PdfDocument.h>
+#include <document/TextEngines.h>
 #include <document/TextRecognition.h>
 
 #include <QCoreApplication>
@@ -54,8 +55,10 @@ CString Joined(const std::vector<std::string>& words) {
 
 // In the background, at the lowest priority and not at all while held: the scanner and the window
 // come first.
-orl::TextRecognition Recognition(const CPdfJob& job, std::stop_token stop, CRecognitionHold* hold) {
+orl::TextRecognition Recognition(const CPdfJob& job, std::stop_token stop, CRecognitionHold* hold,
+                                 std::shared_ptr<orl::TextEngines> engines) {
     orl::TextRecognition recognition;
+    recognition.engines = std::move(engines);
     recognition.languages = job.ocrLanguages.ToUtf8();
     recognition.background = true;
     recognition.stop = std::move(stop);
@@ -159,6 +162,12 @@ void CPdfWorker::Run() {
         lock.lock();
         if (outcome)
             Announce(std::move(*outcome), notify);
+        if (m_jobs.empty() && m_engines) {
+            // Unloaded outside the lock: it takes a while, and Queue must not wait for it.
+            lock.unlock();
+            m_engines.reset();
+            lock.lock();
+        }
     }
 }
 
@@ -172,7 +181,9 @@ std::optional<CPdfOutcome> CPdfWorker::Finish(Waiting& waiting, bool stopping) {
         outcome->written = TRUE;
     } else if (!(stopping && withText && record)) {
         // A recognition is not waited for when quitting: a recorded job is left for the next start.
-        outcome = Make(waiting.job, record, m_stop.get_token(), &m_hold);
+        if (withText && !m_engines)
+            m_engines = std::make_shared<orl::TextEngines>();
+        outcome = Make(waiting.job, record, m_stop.get_token(), &m_hold, m_engines);
     }
     if (!outcome && !record && withText) {
         // Quitting stopped the text of a PDF that no record could keep (one saved outside the working
@@ -206,7 +217,7 @@ std::vector<CString> CPdfWorker::TargetFolders(const CString& workFolder) {
 }
 
 std::optional<CPdfOutcome> CPdfWorker::Make(const CPdfJob& job, CPendingPdf* record, std::stop_token stop,
-                                            CRecognitionHold* hold) {
+                                            CRecognitionHold* hold, std::shared_ptr<orl::TextEngines> engines) {
     CPdfOutcome outcome;
     outcome.target = job.target;
     const orl::BlankPageDetector detector(job.blankMarginMm, job.blankThresholdPercent);
@@ -224,7 +235,7 @@ std::optional<CPdfOutcome> CPdfWorker::Make(const CPdfJob& job, CPendingPdf* rec
     }
     document.SetTitle(job.stem.IsEmpty() ? fs::path(job.target.ToUtf8()).stem().string() : job.stem.ToUtf8());
     if (!job.ocrLanguages.IsEmpty())
-        document.SetTextRecognition(Recognition(job, std::move(stop), hold));
+        document.SetTextRecognition(Recognition(job, std::move(stop), hold, std::move(engines)));
     orl::PdfResult result;
     if (job.stem.IsEmpty()) {
         result = document.Write(job.target.ToUtf8(),

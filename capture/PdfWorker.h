@@ -24,6 +24,9 @@ inline constexpr UINT WM_PDF_DONE = 3026;
 inline constexpr UINT WM_PDF_PROGRESS = 3027;
 
 class CPendingPdf;
+namespace orl {
+class TextEngines;
+}
 
 struct CPdfJob {
     std::vector<CString> pages;
@@ -86,10 +89,11 @@ public:
     static std::vector<CString> TargetFolders(const CString& workFolder);
 
     // The work of one job, on the calling thread; with a record, the name is recorded before the PDF
-    // is written; with a hold, text recognition waits while it is held. Nothing when `stop` ended it
-    // before the document was written.
+    // is written; with a hold, text recognition waits while it is held; with engines, the text is read
+    // with those kept loaded. Nothing when `stop` ended it before the document was written.
     static std::optional<CPdfOutcome> Make(const CPdfJob& job, CPendingPdf* record = nullptr,
-                                           std::stop_token stop = {}, CRecognitionHold* hold = nullptr);
+                                           std::stop_token stop = {}, CRecognitionHold* hold = nullptr,
+                                           std::shared_ptr<orl::TextEngines> engines = {});
 
 private:
     struct Waiting;
@@ -109,5 +113,9 @@ private:
     bool m_bStopping = false;
     std::stop_source m_stop;
     CRecognitionHold m_hold;
+    // The recognition engines, used by the worker's thread alone: loaded for the first job with text
+    // and kept while jobs follow (every document of a separated stack, however short, reads with
+    // them), unloaded when the queue runs empty, so that none outlives the engine's own data at exit.
+    std::shared_ptr<orl::TextEngines> m_engines;
     std::thread m_thread;
 };

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,10 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 const char kUsageText[] =
-    "Usage: orlpdf -o OUT.pdf [--title TEXT] [--force] [--ocr [LANGS] [--jobs N]] PAGE...\n"
+    "Usage: orlpdf -o OUT.pdf [--title TEXT] [--force] [--straighten] [--ocr [LANGS] [--jobs N]]\n"
+    "              PAGE...\n"
     "       orlpdf --separate RULE [--barcode REGEX] [--name TEMPLATE] -d OUTDIR\n"
-    "              [--ocr [LANGS] [--jobs N]] PAGE...\n"
+    "              [--straighten] [--ocr [LANGS] [--jobs N]] PAGE...\n"
     "Writes the page files, in the order given, as one PDF/A-2b document; or, with --separate,\n"
     "splits them into documents and writes one PDF each into OUTDIR, printing the path of\n"
     "each, one a line.\n"
@@ -45,6 +47,9 @@ const char kUsageText[] =
     "                           names the Debian package to install, and the document is\n"
     "                           written without text\n"
     "  -j, --jobs N             pages read at once with --ocr (default: the number of cores)\n"
+    "      --straighten         set each page upright (by the page's rotation) and straight\n"
+    "                           (drawing its image turned back by its tilt), the images' bytes\n"
+    "                           unchanged; a page whose turn is unclear stays as scanned\n"
     "  -s, --separate RULE      patch, barcode or patch,barcode: a patch sheet 2, 3 or T ends\n"
     "                           the document before it and is in no PDF; a page with a barcode\n"
     "                           starts a new document as its first page\n"
@@ -71,8 +76,11 @@ struct Arguments {
     std::string name{orl::NameTemplate::kDefault};
     std::string directory;
     orl::TextRecognition recognition;
+    bool straighten = false;
     std::vector<std::string> pages;
 };
+
+constexpr int kStraightenOption = 0x100;
 
 constexpr char kDefaultLanguages[] = "chi_sim+eng";
 constexpr int kMaxJobs = 1024;
@@ -136,6 +144,7 @@ int WriteSeparated(const Arguments& arguments, const orl::SeparationRule& rule, 
         ++fields.number;
         pdf.SetTitle(arguments.title.empty() ? stem : arguments.title);
         pdf.SetTextRecognition(arguments.recognition);
+        pdf.SetStraightening(arguments.straighten);
         const orl::FiledDocument filed = orl::DocumentFiler::Write(pdf, arguments.directory, stem);
         ReportMissingLanguages(filed.result);
         if (filed.result.Ok()) {
@@ -161,7 +170,8 @@ int main(int argc, char** argv) {
         {"barcode", required_argument, nullptr, 'b'}, {"name", required_argument, nullptr, 'n'},
         {"directory", required_argument, nullptr, 'd'}, {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},      {"ocr", optional_argument, nullptr, 'r'},
-        {"jobs", required_argument, nullptr, 'j'},   {nullptr, 0, nullptr, 0},
+        {"jobs", required_argument, nullptr, 'j'},   {"straighten", no_argument, nullptr, kStraightenOption},
+        {nullptr, 0, nullptr, 0},
     };
     Arguments arguments;
     opterr = 0;
@@ -202,6 +212,9 @@ int main(int argc, char** argv) {
             arguments.recognition.jobs = *jobs;
             break;
         }
+        case kStraightenOption:
+            arguments.straighten = true;
+            break;
         case 'h':
             std::fputs(kUsageText, stdout);
             return kWritten;
@@ -215,6 +228,9 @@ int main(int argc, char** argv) {
         }
     }
     arguments.pages.assign(argv + optind, argv + argc);
+    // Every document of the run reads with the same engines, loaded once.
+    if (arguments.recognition.Enabled())
+        arguments.recognition.engines = std::make_shared<orl::TextEngines>();
     if (arguments.recognition.jobs > 0 && !arguments.recognition.Enabled())
         return usageError("--jobs is for --ocr");
     if (arguments.separate) {
@@ -239,6 +255,7 @@ int main(int argc, char** argv) {
 
     orl::PdfDocument document(arguments.pages, arguments.title);
     document.SetTextRecognition(arguments.recognition);
+    document.SetStraightening(arguments.straighten);
     const orl::PdfResult result = document.Write(
         arguments.output, arguments.force ? orl::PdfDocument::Output::Replace : orl::PdfDocument::Output::Create);
     ReportMissingLanguages(result);

@@ -2,11 +2,13 @@
 
 #include "ImagingApiSession.h"
 #include "PageError.h"
+#include "PagePixels.h"
 #include "PageProbe.h"
 #include "PdfWriter.h"
 #include "TextReader.h"
 
 #include <base/DurableFile.h>
+#include <document/PagePoseReader.h>
 #include <base/Utf8Text.h>
 
 #include <cerrno>
@@ -29,6 +31,17 @@ PdfResult outputFailure(const std::string& path, int error) {
     if (error == EEXIST)
         return PdfResult::Failure(Status::OutputExists, path, "the file exists already");
     return PdfResult::Failure(Status::OutputFailed, path, std::strerror(error));
+}
+
+// A page that cannot be looked at stays as scanned; it fails its document only when its data is
+// written, as it would without straightening.
+PagePose turnOf(const PageImage& image) {
+    try {
+        const std::optional<GreyRaster> page = PagePixels::Grey(image, PagePoseReader::kDpi);
+        return page ? PagePoseReader::Read(*page) : PagePose{};
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 PdfResult stopped(const std::string& path) {
@@ -55,16 +68,20 @@ PdfResult PdfDocument::Write(const std::string& path, Output mode) const {
             for (PageImage& image : PageProbe::Probe(file))
                 images.push_back(std::move(image));
         }
+        std::vector<PagePose> turns;
+        if (m_straighten)
+            for (const PageImage& image : images)
+                turns.push_back(turnOf(image));
         ReadText text;
         if (m_recognition.Enabled())
-            text = TextReader::Read(images, m_recognition);
+            text = TextReader::Read(images, turns, m_recognition);
         if (text.stopped)
             return stopped(path);
 
         DurableFile file;
         if (!file.Open(path))
             return outputFailure(path, errno);
-        if (const int error = PdfWriter::Write(images, text.pages, m_title, file))
+        if (const int error = PdfWriter::Write(images, text.pages, turns, m_title, file))
             return outputFailure(path, error);
         if (m_recognition.stop.stop_requested())
             return stopped(path);
@@ -72,6 +89,7 @@ PdfResult PdfDocument::Write(const std::string& path, Output mode) const {
             return outputFailure(path, errno);
         PdfResult written;
         written.missingLanguagePackages = std::move(text.missingPackages);
+        written.turns = std::move(turns);
         return written;
     } catch (const PageError& error) {
         return PdfResult::Failure(Status::BadPage, error.File(), error.what());

@@ -2,6 +2,7 @@
 
 #include "DurableOutput.h"
 #include "PageError.h"
+#include "PagePlacement.h"
 #include "PageStreams.h"
 #include "PdfAMetadata.h"
 #include "SrgbProfile.h"
@@ -12,7 +13,6 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <qpdf/QUtil.hh>
 
 #include <ctime>
 #include <memory>
@@ -20,10 +20,6 @@
 namespace orl {
 
 namespace {
-
-std::string number(double value) {
-    return QUtil::double_to_string(value, 4, true);
-}
 
 QPDFObjectHandle colourSpaceOf(const PageImage& image) {
     switch (image.colour) {
@@ -119,31 +115,17 @@ private:
     QPDFObjectHandle m_font = QPDFObjectHandle::newNull();
 };
 
-// The page turns by /Rotate while its text was read from the page shown upright: the text layer is
-// laid out on the shown page and mapped back onto the unturned one.
-std::string turnedTextLayer(const RecognisedPage& text, const PageImage& facts) {
-    const unsigned turns = facts.quarterTurns % 4;
-    const double width = facts.WidthPoints(), height = facts.HeightPoints();
-    if (turns == 0)
-        return TextLayer::Content(text, width, height);
-    const bool quarter = turns % 2 == 1;
-    const std::string layer = TextLayer::Content(text, quarter ? height : width, quarter ? width : height);
-    const std::string w = number(width), h = number(height);
-    const std::string matrix[] = {"", "0 1 -1 0 " + w + " 0", "-1 0 0 -1 " + w + " " + h, "0 -1 1 0 0 " + h};
-    return "q " + matrix[turns] + " cm\n" + layer + "Q\n";
-}
-
 void addPage(QPDF& pdf, QPDFPageDocumentHelper& pages, QPDFObjectHandle image, const PageImage& facts,
-             const std::optional<RecognisedPage>& text, TextFont& font) {
-    const std::string width = number(facts.WidthPoints());
-    const std::string height = number(facts.HeightPoints());
-    const std::string textLayer = text ? turnedTextLayer(*text, facts) : "";
-    auto content = QPDFObjectHandle::newStream(&pdf, "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q\n" + textLayer);
-    auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 " + width + " " + height +
-                                        "] /Resources << /XObject << >> >> >>");
+             const std::optional<RecognisedPage>& text, const PagePose& turn, TextFont& font) {
+    // A JPEG's orientation tag turns it first: its pose was found on the page as the tag shows it.
+    PagePose shown = turn;
+    shown.quarterTurns = static_cast<int>((facts.quarterTurns + static_cast<unsigned>(turn.quarterTurns)) % 4);
+    const PagePlacement placement(facts, shown);
+    const std::string textLayer = text ? placement.Text(*text) : "";
+    auto content = QPDFObjectHandle::newStream(&pdf, placement.Image() + textLayer);
+    auto page = QPDFObjectHandle::parse("<< /Type /Page /Resources << /XObject << >> >> >>");
+    placement.Apply(page);
     page.getKey("/Resources").getKey("/XObject").replaceKey("/Im0", image);
-    if (facts.quarterTurns % 4 != 0)
-        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(90 * (facts.quarterTurns % 4)));
     if (!textLayer.empty())
         page.getKey("/Resources").replaceKey("/Font", QPDFObjectHandle::newDictionary({{TextLayer::kFontResource, font.Get()}}));
     page.replaceKey("/Contents", content);
@@ -177,7 +159,7 @@ void addPdfAMarks(QPDF& pdf, const PdfAMetadata& metadata) {
 } // namespace
 
 int PdfWriter::Write(const std::vector<PageImage>& images, const std::vector<std::optional<RecognisedPage>>& text,
-                     const std::string& title, DurableFile& file) {
+                     const std::vector<PagePose>& turns, const std::string& title, DurableFile& file) {
     auto streams = std::make_shared<PageStreams>();
     try {
         QPDF pdf;
@@ -188,7 +170,7 @@ int PdfWriter::Write(const std::vector<PageImage>& images, const std::vector<std
         for (std::size_t i = 0; i < images.size(); ++i) {
             const std::optional<RecognisedPage> none;
             addPage(pdf, pages, imageStream(pdf, *streams, streams, images[i]), images[i], i < text.size() ? text[i] : none,
-                    font);
+                    i < turns.size() ? turns[i] : PagePose{}, font);
         }
         addPdfAMarks(pdf, PdfAMetadata(title, ORL_DOCUMENT_PRODUCER, std::time(nullptr)));
 

@@ -1,5 +1,5 @@
-// One tesseract engine (LSTM) with its languages loaded, reading one page at a time on the thread
-// that made it, single-threaded. Made once per worker and document, used for every page it takes.
+// One tesseract engine (LSTM) with its languages loaded, reading one page at a time, single-threaded.
+// Kept loaded from one document to the next (TextEngines), used by one worker at a time.
 #pragma once
 
 #include "GreyRaster.h"
@@ -37,7 +37,7 @@ public:
 
     // The Debian package that ships a language's data: chi_sim -> tesseract-ocr-chi-sim.
     static std::string PackageOf(const std::string& language);
-    // Keeps the engines made on the calling thread to that one thread: the engine's own OpenMP
+    // Keeps the engines run on the calling thread to that one thread: the engine's own OpenMP
     // teams would otherwise compete with the other workers for the same cores.
     static void KeepToOneThread();
 

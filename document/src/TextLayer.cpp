@@ -146,14 +146,16 @@ public:
 
     std::string Operators() const {
         std::string out = std::string(TextLayer::kFontResource) + " " + number(m_fontSize) + " Tf\n";
+        // One straight baseline for the whole line, where it crosses the line's middle: text
+        // extraction then reads it as one line, not as steps that mingle with the next line's.
+        const std::string baseline = number(BaselineAt((m_line.box.left + m_line.box.right) / 2.0));
         const std::vector<Run> runs = runsOf(m_line.words);
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const Run& run = runs[i];
             const Run* next = i + 1 < runs.size() ? &runs[i + 1] : nullptr;
             // A run joined to the next reaches it, so no gap reads as a space between them.
             const int right = next && !run.spaceAfter ? std::max(next->left, run.left + 1) : run.right;
-            out += "1 0 0 1 " + number(run.left * m_scaleX) + " " + number(BaselineAt((run.left + right) / 2.0)) +
-                   " Tm\n";
+            out += "1 0 0 1 " + number(run.left * m_scaleX) + " " + baseline + " Tm\n";
             out += Stretched(run.codes, std::max(right - run.left, 1));
             if (next && run.spaceAfter)
                 out += Stretched(u" ", std::max(next->left - run.right, 1));
@@ -163,7 +165,7 @@ public:
 
 private:
     // The page-space baseline under the line's text at pixel column x: the text stands on the line
-    // box's bottom, which follows the line's slope.
+    // box's bottom, which follows the line's slope on a tilted page.
     double BaselineAt(double x) const {
         const PixelBox& box = m_line.box;
         const double above = m_line.slope > 0 ? m_line.slope * (box.right - x) : -m_line.slope * (x - box.left);

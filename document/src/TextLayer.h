@@ -1,7 +1,8 @@
 // A page's recognised text as an invisible layer over its picture (text render mode 3): each word
 // drawn where the engine found it and stretched to its box, so a viewer's search and selection mark
-// the words on the picture. One text line for each line of the page; no space between two Chinese
-// (or Japanese) characters, one between other words.
+// the words on the picture. One straight text line for each line of the page, also on a tilted
+// page, so text extraction reads the lines as printed; no space between two Chinese (or Japanese)
+// characters, one between other words.
 #pragma once
 
 #include "RecognisedPage.h"

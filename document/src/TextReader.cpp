@@ -2,10 +2,12 @@
 
 #include "GreyRaster.h"
 #include "TextEngine.h"
-#include "TiffFrameImage.h"
+#include "PagePixels.h"
+#include "UprightRaster.h"
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -22,13 +24,30 @@ namespace {
 // no better and would cost a worker hundreds of megabytes.
 constexpr double kMaxReadingDpi = 600;
 
-// The pixels of a page as the engine reads them: a file's first frame through the imaging API, the
-// further frames of a multi-page TIFF through libtiff, as the document gets them.
-std::optional<GreyRaster> pixelsOf(const PageImage& image) {
-    if (image.frame != 0)
-        return TiffFrameImage::Grey(image);
-    return GreyRaster::Load(image.file, kMaxReadingDpi);
+// The pixels of a page as the engine reads them: upright and straight when the page is turned.
+std::optional<GreyRaster> pixelsOf(const PageImage& image, const PagePose& turn) {
+    std::optional<GreyRaster> pixels = PagePixels::Grey(image, kMaxReadingDpi);
+    if (pixels && turn.Any())
+        return UprightRaster::Of(*pixels, turn);
+    return pixels;
 }
+
+// An engine taken from the engines kept for the document, given back on every way out.
+class BorrowedEngine {
+public:
+    BorrowedEngine(TextEngines& engines, const std::string& languages)
+        : m_engines(engines), m_languages(languages), m_engine(engines.Take(languages)) {}
+    ~BorrowedEngine() { m_engines.GiveBack(m_languages, std::move(m_engine)); }
+    BorrowedEngine(const BorrowedEngine&) = delete;
+    BorrowedEngine& operator=(const BorrowedEngine&) = delete;
+
+    TextEngine& operator*() const { return *m_engine; }
+
+private:
+    TextEngines& m_engines;
+    const std::string& m_languages;
+    std::unique_ptr<TextEngine> m_engine;
+};
 
 int workersFor(const TextRecognition& recognition, std::size_t pages) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -39,8 +58,11 @@ int workersFor(const TextRecognition& recognition, std::size_t pages) {
 // What the workers share while they read one document.
 class Workers {
 public:
-    Workers(const std::vector<PageImage>& images, const TextRecognition& recognition)
-        : m_images(images), m_recognition(recognition), m_stopAsked(recognition.stop, Stopper{m_stop}) {
+    Workers(const std::vector<PageImage>& images, const std::vector<PagePose>& turns,
+            const TextRecognition& recognition)
+        : m_images(images), m_turns(turns), m_recognition(recognition),
+          m_engines(recognition.engines ? recognition.engines : std::make_shared<TextEngines>()),
+          m_stopAsked(recognition.stop, Stopper{m_stop}) {
         m_read.pages.resize(images.size());
     }
 
@@ -70,13 +92,15 @@ private:
         if (!WaitTurn(stop))
             return;
         Started();
-        TextEngine engine(m_recognition.languages);
+        const BorrowedEngine borrowed(*m_engines, m_recognition.languages);
+        TextEngine& engine = *borrowed;
         if (!engine.Ready()) {
             GiveUp(engine.Missing());
             return;
         }
         for (std::size_t page; WaitTurn(stop) && (page = m_next++) < m_images.size();) {
-            std::optional<RecognisedPage> words = Read(engine, m_images[page], stop, m_recognition.pause);
+            const PagePose turn = page < m_turns.size() ? m_turns[page] : PagePose{};
+            std::optional<RecognisedPage> words = Read(engine, m_images[page], turn, stop, m_recognition.pause);
             if (stop.stop_requested())
                 return;
             m_read.pages[page] = std::move(words);
@@ -93,10 +117,10 @@ private:
 
     // A page that cannot be read (or not in the memory left) gets no text; the document is still
     // written, as it would be without recognition.
-    static std::optional<RecognisedPage> Read(TextEngine& engine, const PageImage& image, std::stop_token stop,
-                                              const std::function<void(std::stop_token)>& pause) {
+    static std::optional<RecognisedPage> Read(TextEngine& engine, const PageImage& image, const PagePose& turn,
+                                              std::stop_token stop, const std::function<void(std::stop_token)>& pause) {
         try {
-            const std::optional<GreyRaster> pixels = pixelsOf(image);
+            const std::optional<GreyRaster> pixels = pixelsOf(image, turn);
             return pixels ? engine.Read(*pixels, stop, pause) : std::nullopt;
         } catch (const std::exception&) {
             return std::nullopt;
@@ -128,7 +152,9 @@ private:
     }
 
     const std::vector<PageImage>& m_images;
+    const std::vector<PagePose>& m_turns;
     const TextRecognition& m_recognition;
+    const std::shared_ptr<TextEngines> m_engines;
     std::stop_source m_stop;
     std::stop_callback<Stopper> m_stopAsked;
     std::atomic<std::size_t> m_next{0};
@@ -140,8 +166,9 @@ private:
 
 } // namespace
 
-ReadText TextReader::Read(const std::vector<PageImage>& images, const TextRecognition& recognition) {
-    return Workers(images, recognition).Run();
+ReadText TextReader::Read(const std::vector<PageImage>& images, const std::vector<PagePose>& turns,
+                          const TextRecognition& recognition) {
+    return Workers(images, turns, recognition).Run();
 }
 
 } // namespace orl

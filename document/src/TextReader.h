@@ -6,6 +6,7 @@
 #include "PageImage.h"
 #include "RecognisedPage.h"
 
+#include <document/PagePose.h>
 #include <document/TextRecognition.h>
 
 #include <optional>
@@ -25,7 +26,9 @@ struct ReadText {
 
 class TextReader {
 public:
-    static ReadText Read(const std::vector<PageImage>& images, const TextRecognition& recognition);
+    // A page with a turn (`turns` may be shorter than `images`) is read set upright and straight.
+    static ReadText Read(const std::vector<PageImage>& images, const std::vector<PagePose>& turns,
+                         const TextRecognition& recognition);
 };
 
 } // namespace orl

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -96,6 +97,18 @@ int LargestDifference(const std::string& a, const std::string& b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         largest = std::max(largest, std::abs(static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i])));
     return largest;
+}
+
+std::vector<std::string> TextLines(const std::filesystem::path& pdf, int page) {
+    const std::string n = std::to_string(page);
+    std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " " + Quoted(pdf.string()) + " -").output);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) {
+        line = std::regex_replace(line, std::regex(R"(^\s+|\s+$)"), "");
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
 }
 
 } // namespace orl::test

@@ -44,6 +44,9 @@ std::string RenderedPixels(const std::filesystem::path& pdf, unsigned page, unsi
 // A JPEG given an EXIF block of its own holding only the orientation tag (1..8), after its JFIF
 // header, as a camera or a station that turns by the tag writes it.
 void TagOrientation(const std::filesystem::path& jpeg, int value);
+// The text lines pdftotext finds on page `page` (from 1) in reading order, trimmed, empty ones left
+// out.
+std::vector<std::string> TextLines(const std::filesystem::path& pdf, int page);
 // The largest difference of one sample between two images of the same size; -1 for different sizes.
 int LargestDifference(const std::string& a, const std::string& b);
 

@@ -50,6 +50,22 @@ void addGrain(QImage& image) {
     }
 }
 
+// A photograph: blotches of dark and middle grey.
+void drawPhoto(QPainter& painter, const QRectF& area) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> level(0, 160);
+    std::uniform_real_distribution<double> share(0, 1);
+    painter.fillRect(area, QColor(70, 70, 70));
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 400; ++i) {
+        const int grey = level(random);
+        const double size = 0.05 * area.width() * (0.3 + share(random));
+        painter.setBrush(QColor(grey, grey, grey));
+        painter.drawEllipse(QRectF(area.left() + share(random) * (area.width() - size),
+                                   area.top() + share(random) * (area.height() - size), size, size));
+    }
+}
+
 } // namespace
 
 TextPage::TextPage(std::vector<std::string> lines, const TextPageLayout& layout)
@@ -70,11 +86,20 @@ QRectF TextPage::PhraseBox(std::size_t line, const std::string& phrase) const {
 
 QImage TextPage::Drawn() const {
     QImage image(m_layout.width, m_layout.height, QImage::Format_Grayscale8);
-    image.fill(QColor(kPaper, kPaper, kPaper));
+    image.fill(m_layout.darkBorder > 0 ? QColor(30, 30, 30) : QColor(kPaper, kPaper, kPaper));
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setTransform(turned(m_layout));
+        if (m_layout.darkBorder > 0) {
+            const int inset = m_layout.darkBorder;
+            painter.fillRect(QRect(inset, inset, m_layout.width - 2 * inset, m_layout.height - 2 * inset), Qt::white);
+        }
+        for (const QRectF& photo : m_layout.photos)
+            drawPhoto(painter, photo);
+        painter.setPen(QPen(Qt::black, 3));
+        for (const QLineF& rule : m_layout.rules)
+            painter.drawLine(rule);
         painter.setFont(textFont(m_layout.pixelSize));
         painter.setPen(Qt::black);
         for (std::size_t i = 0; i < m_lines.size(); ++i)
@@ -83,6 +108,8 @@ QImage TextPage::Drawn() const {
     }
     if (m_layout.noisyPaper)
         addGrain(image);
+    if (m_layout.quarterTurns % 4 != 0)
+        return image.transformed(QTransform().rotate(90.0 * m_layout.quarterTurns));
     return image;
 }
 

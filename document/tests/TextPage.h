@@ -7,6 +7,7 @@
 #include "TestSheet.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QRectF>
 
 #include <filesystem>
@@ -28,6 +29,16 @@ struct TextPageLayout {
     double turnDegrees = 0;
     // Off-white paper with grain: grey levels about 228 with noise, print not quite black.
     bool noisyPaper = false;
+    // Quarter turns clockwise of the whole scan, after the turn above: a sheet fed sideways or
+    // upside down.
+    int quarterTurns = 0;
+    // A form's rules, 3 pixels thick, turned with the text.
+    std::vector<QLineF> rules = {};
+    // Photographs: dark, grainy areas turned with the text.
+    std::vector<QRectF> photos = {};
+    // The scanner's dark background shows around the sheet, which is this much inset (pixels) and
+    // turned with the text: a feeder's dark edge.
+    int darkBorder = 0;
 };
 
 class TextPage {

@@ -5,6 +5,7 @@
 #include "TextPage.h"
 
 #include <document/PdfDocument.h>
+#include <document/TextEngines.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -63,19 +65,6 @@ std::vector<KnownPage> knownPages() {
          {"办公室的同事可以按关键词查找文件", "Search finds the contract by one word", "每一页的文字都能被复制"},
          1, "the contract by one", 0, "按关键词查找"},
     };
-}
-
-// The text lines pdftotext finds on a page, trimmed, empty ones left out.
-std::vector<std::string> textLines(const std::filesystem::path& pdf, int page) {
-    const std::string n = std::to_string(page);
-    std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " " + Quoted(pdf.string()) + " -").output);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(text, line);) {
-        line = std::regex_replace(line, std::regex(R"(^\s+|\s+$)"), "");
-        if (!line.empty())
-            lines.push_back(line);
-    }
-    return lines;
 }
 
 // Poppler's box of a phrase or word, in points, taken to pixels.
@@ -168,7 +157,7 @@ TEST(TextRecognition, ChineseAndEnglishLinesAreFoundOverTheirWordsOnEveryKindOfP
     for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
         const KnownPage& known = pages[i];
         SCOPED_TRACE(known.name);
-        EXPECT_EQ(textLines(pdf, i + 1), known.lines);
+        EXPECT_EQ(TextLines(pdf, i + 1), known.lines);
         if (known.file == PageFile::GreyJpeg) {
             EXPECT_EQ(extractedJpeg(pdf, i + 1, folder), ReadBytes(folder / known.name));
         }
@@ -265,7 +254,7 @@ TEST(TextRecognition, AMissingLanguageLeavesTheDocumentWithoutTextNamingItsPacka
         const PdfResult result = document.Write(pdf.string(), PdfDocument::Output::Replace);
         ASSERT_TRUE(result.Ok()) << result.Message();
         EXPECT_EQ(result.missingLanguagePackages, c.packages);
-        EXPECT_EQ(textLines(pdf, 1), std::vector<std::string>{});
+        EXPECT_EQ(TextLines(pdf, 1), std::vector<std::string>{});
         EXPECT_EQ(Shell("qpdf --check " + Quoted(pdf.string())).status, 0);
     }
 }
@@ -381,6 +370,27 @@ TEST(TextRecognition, ReadingWaitsWhileHeldBackAndStopsWhileWaiting) {
                       std::string::npos);
         }
     }
+}
+
+// A stack separated into short documents: each is read with the engines kept from the one before.
+TEST(TextRecognition, EnginesKeptBetweenDocumentsAreLoadedOnce) {
+    ScratchFolder folder;
+    const auto engines = std::make_shared<orl::TextEngines>();
+    for (const char* phrase : {"Every page keeps its own picture", "Search finds the contract", "Invoices are kept"}) {
+        SCOPED_TRACE(phrase);
+        const auto page = folder / "00001.tif";
+        TextPage({phrase}, TextPageLayout{.width = 900, .height = 150}).Save(page, PageFile::G4);
+        TextRecognition recognition;
+        recognition.languages = "eng";
+        recognition.jobs = 1;
+        recognition.engines = engines;
+        PdfDocument document({page.string()});
+        document.SetTextRecognition(recognition);
+        const auto pdf = folder / "short.pdf";
+        ASSERT_TRUE(document.Write(pdf.string(), PdfDocument::Output::Replace).Ok());
+        EXPECT_EQ(TextLines(pdf, 1), std::vector<std::string>{phrase});
+    }
+    EXPECT_EQ(engines->Loaded(), 1);
 }
 
 // A blank scrap of paper in English: quick to read even at the lowest priority on a busy machine.

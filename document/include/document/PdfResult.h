@@ -1,6 +1,8 @@
 // What became of a document: written, or why not, with the file at fault named.
 #pragma once
 
+#include <document/PagePose.h>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@ struct PdfResult {
     // Debian packages (e.g. "tesseract-ocr-chi-sim") whose language data was missing: the document
     // was then written without text (status Written).
     std::vector<std::string> missingLanguagePackages;
+    // When straightened: how each image (page) was set upright and straight, in order.
+    std::vector<PagePose> turns;
 
     bool Ok() const { return status == Status::Written; }
     // "<file>: <reason>", one line for a log or a message box; empty when written.

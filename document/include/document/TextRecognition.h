@@ -2,7 +2,10 @@
 // priority, who hears of the progress and who may stop it. Empty languages: no text layer.
 #pragma once
 
+#include <document/TextEngines.h>
+
 #include <functional>
+#include <memory>
 #include <stop_token>
 #include <string>
 
@@ -26,6 +29,8 @@ struct TextRecognition {
     // When stop is requested, Write ends soon (between pages and, through the engine's cancel
     // hook, within one), writes nothing and returns Status::Stopped.
     std::stop_token stop;
+    // Engines kept loaded between documents; when none, this document loads its own and drops them.
+    std::shared_ptr<TextEngines> engines;
 
     bool Enabled() const { return !languages.empty(); }
 };
