@@ -154,6 +154,10 @@ TEST_P(HostileShareTest, NothingOutsideTheShareIsReadReplacedOrWritten) {
     };
     EveryBoxAnswered boxes;
     ASSERT_TRUE(Start());
+    const QString hostileName = QString::fromStdString(hostilePage.filename().string());
+    // Told when the folder is shown: the strip leaves it out.
+    EXPECT_TRUE(boxes.Texts().contains(hostileName) && boxes.Texts().contains(u"no page file of their own"))
+        << boxes.Texts().toStdString();
     PumpUntil(noRecordsLeft);
 
     // A scan of its own goes on as usual: its page takes the next free number and is filed.
@@ -177,18 +181,11 @@ TEST_P(HostileShareTest, NothingOutsideTheShareIsReadReplacedOrWritten) {
     });
     EXPECT_FALSE(fs::exists(Share() / "strip.pdf"));
 
-    // Clearing skips it and says so.
+    // Clearing skips it: neither deleted nor deleted through, and not told of again.
     const qsizetype toldBefore = boxes.Texts().size();
     Command(ID_CLEAR_ALL);
-    const QString told = boxes.Texts().mid(toldBefore);
-    EXPECT_TRUE(told.contains(QString::fromStdString(hostilePage.filename().string()))) << told.toStdString();
-    // The hostile entry itself stays as it was: neither deleted nor deleted through.
     EXPECT_TRUE(fs::exists(fs::symlink_status(hostilePage)));
-    // Once: the next clear does not tell of it again.
-    const qsizetype toldFirst = boxes.Texts().size();
-    Command(ID_CLEAR_ALL);
-    EXPECT_FALSE(
-        boxes.Texts().mid(toldFirst).contains(QString::fromStdString(hostilePage.filename().string())));
+    EXPECT_FALSE(boxes.Texts().mid(toldBefore).contains(u"no page file of their own"));
     PumpUntil(noRecordsLeft);
 
     EXPECT_EQ(Entries(Filed()), (std::vector<std::string>{"00002-00002.pdf", "important.pdf"}));

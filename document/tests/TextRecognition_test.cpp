@@ -206,7 +206,7 @@ TEST(TextRecognition, ATaggedPageIsReadUprightAndItsTextLiesOverItsWords) {
     for (int i = 0; i < static_cast<int>(files.size()); ++i) {
         SCOPED_TRACE(files[i]);
         EXPECT_EQ(extractedJpeg(pdf, i + 1, folder), ReadBytes(files[i]));
-        EXPECT_EQ(textLines(pdf, i + 1), known.lines);
+        EXPECT_EQ(TextLines(pdf, i + 1), known.lines);
         const std::unique_ptr<Poppler::Page> page = viewer->page(i);
         const QList<QRectF> found = page->search(QString::fromStdString(known.englishPhrase));
         ASSERT_EQ(found.size(), 1);
