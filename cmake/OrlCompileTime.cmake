@@ -7,6 +7,9 @@ target_precompile_headers(OrlClassLib PRIVATE
 # The class library's sources are many and small: loading even the precompiled headers costs more
 # than most of them, so they are compiled eight to a unit.
 set_target_properties(OrlClassLib PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+target_precompile_headers(OrlView PRIVATE
+    <QPainter> <QWidget> <classlib/CView.h> <classlib/CWinApp.h> <classlib/Win32Api.h>
+    <algorithm> <memory> <string> <vector>)
 target_precompile_headers(twscan_ui PRIVATE
     <QApplication> <QHBoxLayout> <QLabel> <QPushButton> <QVBoxLayout> <QWidget>
     <algorithm> <string> <vector>)
