@@ -12,7 +12,29 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
-stage() { printf '\n=== %s (%s)\n' "$1" "$(date +%H:%M:%S)"; }
+# Each stage's minutes, printed as a table when the command ends (passed or not), so that a slow
+# stage shows at once.
+stage_names=()
+stage_starts=()
+stage() {
+    printf '\n=== %s (%s)\n' "$1" "$(date +%H:%M:%S)"
+    stage_names+=("$1")
+    stage_starts+=("$(date +%s)")
+}
+minutes() { awk -v name="$1" -v seconds="$2" 'BEGIN { printf "%-60s %7.1f\n", name, seconds / 60 }'; }
+stage_minutes() {
+    local status=$? now i end
+    now=$(date +%s)
+    printf '\n%-60s %7s\n' "stage" "minutes"
+    for i in "${!stage_names[@]}"; do
+        end=${stage_starts[i + 1]:-$now}
+        minutes "${stage_names[i]}" $((end - stage_starts[i]))
+    done
+    minutes "whole run" $((now - ${stage_starts[0]:-$now}))
+    [ "$status" = 0 ] || printf 'failed in: %s\n' "${stage_names[-1]:-}"
+    return "$status"
+}
+trap stage_minutes EXIT
 
 # SANE's own `test` backend can hang when it stops its reader thread at the end of a page (it cancels
 # the thread asynchronously, and the thread can die holding a malloc lock). Only the tests that scan
@@ -57,7 +79,7 @@ ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1
 stage "scanning tests under ThreadSanitizer"
 ORL_TARGETS="twscan_unit_test twscan_scan_test twscan_fault_test twscan_dialog_test sane-orlfault capture_station_test" \
     "$root/scripts/build.sh" "$root/build-tsan" -DORL_TSAN=ON -DORL_BENCHMARKS=OFF
-run_ctest "$root/build-tsan" '^(twscan_.*|(ScanWorker|ScanThread|TestDevice|ContinuousScan|FaultingFeeder)[.].*)$'
+run_ctest "$root/build-tsan" '^(twscan_(unit|scan|fault|dialog)_test|(ScanWorker|ScanThread|TestDevice|ContinuousScan|FaultingFeeder)[.].*)$'
 
 stage "fuzzing the image decoders"
 FUZZ_SECONDS=20 FUZZ_BUILD_DIR="$root/build-fuzz" "$root/platform/gdiplus/fuzz/run.sh"
@@ -68,4 +90,3 @@ FUZZ_SECONDS=20 FUZZ_BUILD_DIR="$root/build-fuzz" "$root/document/fuzz/run.sh"
 stage "fuzzing the scanning library's readers of its helper's replies"
 FUZZ_SECONDS=20 FUZZ_BUILD_DIR="$root/build-fuzz" "$root/platform/twscan/fuzz/run.sh"
 
-stage "done"
