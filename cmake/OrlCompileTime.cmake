@@ -17,4 +17,7 @@ target_precompile_headers(twscan_ui PRIVATE
 target_precompile_headers(twscan_common PRIVATE
     <QCoreApplication> <QString> <algorithm> <cstring> <filesystem> <string> <vector>)
 target_precompile_headers(twscan_core REUSE_FROM twscan_common)
-target_precompile_headers(twscan_sane REUSE_FROM twscan_common)
+# With ORL_FUZZ the two above carry the fuzzer's coverage flag, which a reused set must match.
+if(NOT ORL_FUZZ)
+    target_precompile_headers(twscan_sane REUSE_FROM twscan_common)
+endif()
