@@ -5,11 +5,13 @@
 #include <qpdf/QUtil.hh>
 
 #include <cmath>
-#include <numbers>
 
 namespace orl {
 
 namespace {
+
+// This source is C++17 under clang (qpdf's headers), so without <numbers>.
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 
 std::string number(double value) {
     return QUtil::double_to_string(value, 4, true);
@@ -24,7 +26,7 @@ std::string PagePlacement::Image() const {
     if (m_turn.tiltDegrees == 0)
         return "q " + number(m_width) + " 0 0 " + number(m_height) + " 0 0 cm /Im0 Do Q\n";
     // The unit square of the image scaled to the page, turned by -tilt about the page's centre.
-    const double angle = -m_turn.tiltDegrees * std::numbers::pi / 180;
+    const double angle = -m_turn.tiltDegrees * kRadiansPerDegree;
     const double c = std::cos(angle), s = std::sin(angle);
     const double e = m_width / 2 - c * m_width / 2 + s * m_height / 2;
     const double f = m_height / 2 - s * m_width / 2 - c * m_height / 2;
