@@ -299,8 +299,14 @@ LRESULT CSmallView::OnFolderListed(WPARAM, LPARAM) {
     std::optional<CFolderListing> listing = m_watcher ? m_watcher->TakeListing() : std::nullopt;
     if (!listing || listing->folder != m_folder)
         return 0;
-    if (!m_pages.Merge(WithoutPagesInFlight(m_folder, std::move(listing->pages)), listing->takenAt,
-                       listing->waiting))
+    // A page of a scan still in flight comes and goes with the scan, whatever a listing found: it is
+    // shown already (the worker's send has not yet returned) or arrives through the scan.
+    std::set<int> waiting = std::move(listing->waiting);
+    const CPagesInFlight& inFlight = theApp.m_scanWorker.PagesInFlight();
+    for (const CPageEntry& page : m_pages.Entries())
+        if (inFlight.Held(m_folder, page.number))
+            waiting.insert(page.number);
+    if (!m_pages.Merge(WithoutPagesInFlight(m_folder, std::move(listing->pages)), listing->takenAt, waiting))
         return 0;
     const int selected = m_pages.IndexOf(m_nSelectedNumber);
     Select(selected >= 0 ? selected : std::min(m_nSelectedIndex, m_pages.Count() - 1));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -34,6 +35,15 @@ void StationTest::TearDown() {
     // A test ends without the program's exit, which would join the worker's thread.
     theApp.m_scanWorker.Stop();
     fs::remove(IniFile());
+    // The strip's thumbnail maker may still be writing into the cache of the test's home: the
+    // folder goes once nothing is written into it any more.
+    std::error_code error;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::remove_all(m_root, error);
+        if (!error)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     fs::remove_all(m_root);
 }
 
