@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace twscan {
 
@@ -167,7 +168,12 @@ void ScanSession::end() {
     // The page being read ends within the cancel's grace period; a caller on the window's thread
     // waits no longer than this for it. Then the scan's own thread, refused every further page, ends
     // the session.
-    std::unique_lock lock(m_mutex, kEndPatience);
+    std::unique_lock lock(m_mutex, std::defer_lock);
+    // Polled, not a timed lock: ThreadSanitizer's runtime does not see pthread_mutex_clocklock, and
+    // would report every access under the lock as a race.
+    for (const auto giveUp = std::chrono::steady_clock::now() + kEndPatience;
+         !lock.try_lock() && std::chrono::steady_clock::now() < giveUp;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (lock.owns_lock())
         closeDevice();
 }

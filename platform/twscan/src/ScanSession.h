@@ -63,7 +63,7 @@ private:
     // One note for the stored options skipped now that were not reported before in this process.
     void reportSkipped(const std::string& device, const std::vector<SkippedOption>& skipped);
 
-    std::timed_mutex m_mutex; // one call at a time on the device
+    std::mutex m_mutex; // one call at a time on the device
     std::unique_ptr<RemoteScanner> m_scanner;
     std::string m_deviceName;
     double m_dpi = 0;
