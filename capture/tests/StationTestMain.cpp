@@ -1,6 +1,7 @@
 // Test programs of the whole station: the Qt application and the class library first, then the
 // tests. Each test runs in a process of its own, as the program starts once per process.
 #include <classlib/CWinApp.h>
+#include <classlib/CWnd.h>
 
 #include <QApplication>
 
@@ -22,5 +23,10 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     AfxWinInit(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // As the program's exit does: the window goes, and the strip's threads with it, before the class
+    // library's state that they post through.
+    if (CWnd* window = AfxGetMainWnd())
+        window->DestroyWindow();
+    return result;
 }
